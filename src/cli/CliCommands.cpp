@@ -1,0 +1,124 @@
+#include "cli/CliCommands.h"
+
+#include "core/AppHome.h"
+#include "core/Backup.h"
+#include "core/DataFile.h"
+#include "core/DemoData.h"
+#include "core/SqlUtil.h"
+#include "core/SysParameters.h"
+#include "core/UpgradeDatabase.h"
+#include "core/uniData.h"
+
+#include <QFileInfo>
+#include <functional>
+
+namespace {
+struct CliContext {
+    QString home;
+    QStringList args;  // the command's own arguments
+    QTextStream &out;
+    QTextStream &err;
+};
+
+const QString kUsage = QStringLiteral(
+    "用法: tandrel-cli [--home DIR] 命令 [参数]\n"
+    "命令:\n"
+    "  init [--demo]     新建数据文件（--demo 加入示例数据）\n"
+    "  upgrade           升级数据库\n"
+    "  backup FILE       备份数据文件到 FILE\n"
+    "  restore FILE      从 FILE 还原数据文件\n");
+
+// Connects to the existing data file of the home; throws when there is none.
+void connectExisting(TfrmData &data, const CliContext &c)
+{
+    const QString file = DataFilePath(c.home);
+    if (!QFileInfo::exists(file))
+        throw DbError(QStringLiteral("数据文件不存在：%1（请先运行 init）").arg(file));
+    data.Connect(file);
+    LoadSysParas(data.db(), c.home, SysParas);
+}
+
+int cmdInit(CliContext &c)
+{
+    const bool demo = c.args.contains(QStringLiteral("--demo"));
+    const QString file = DataFilePath(c.home);
+    if (QFileInfo::exists(file))
+        throw DbError(QStringLiteral("数据文件已存在：%1").arg(file));
+    EnsureHome(c.home);
+    if (demo) {
+        TfrmData data;
+        connectExisting(data, c);
+        AddDemoData(data.db());
+    }
+    c.out << file << Qt::endl;
+    return 0;
+}
+
+int cmdUpgrade(CliContext &c)
+{
+    TfrmData data;
+    connectExisting(data, c);
+    UpgradeDatabase(data.db());
+    return 0;
+}
+
+int cmdBackup(CliContext &c)
+{
+    if (c.args.size() != 1)
+        throw DbError(QStringLiteral("用法: tandrel-cli backup FILE"));
+    TfrmData data;
+    connectExisting(data, c);
+    BackupDataFile(data, QFileInfo(c.args.first()).absoluteFilePath());
+    return 0;
+}
+
+int cmdRestore(CliContext &c)
+{
+    if (c.args.size() != 1)
+        throw DbError(QStringLiteral("用法: tandrel-cli restore FILE"));
+    TfrmData data;
+    connectExisting(data, c);
+    const QString kept = RestoreDataFile(data, QFileInfo(c.args.first()).absoluteFilePath());
+    c.out << QStringLiteral("原数据文件已保留为：") << kept << Qt::endl;
+    return 0;
+}
+
+const std::pair<const char *, std::function<int(CliContext &)>> kCommands[] = {
+    {"init", cmdInit},
+    {"upgrade", cmdUpgrade},
+    {"backup", cmdBackup},
+    {"restore", cmdRestore},
+};
+}  // namespace
+
+int RunCli(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    QStringList args = arguments;
+    QString home;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QStringLiteral("--home") && i + 1 < args.size()) {
+            home = args.at(i + 1);
+            args.remove(i, 2);
+            break;
+        }
+    }
+    if (args.isEmpty()) {
+        err << kUsage;
+        return 2;
+    }
+    const QString command = args.takeFirst();
+    for (const auto &[name, run] : kCommands) {
+        if (command != QLatin1String(name))
+            continue;
+        CliContext context{ResolveAppHome(home.isEmpty() ? QStringList() : QStringList{QStringLiteral("--home"), home}),
+                           args, out, err};
+        try {
+            return run(context);
+        } catch (const DbError &e) {
+            err << e.message() << Qt::endl;
+            return 1;
+        }
+    }
+    err << QStringLiteral("未知命令：") << command << Qt::endl << kUsage;
+    return 2;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Rough material consumption of a cable from its construction, for sample
+// quotas: conductor mass = cross-section (mm²) × cores × density (g/cm³) in
+// kg/km, insulation and sheath as rings of standard thickness.
+
+#include <QString>
+#include <vector>
+
+struct CoreGroup {
+    int cores = 0;
+    double area = 0;  // mm²
+};
+
+// "3*95+1*50" → {3,95},{1,50}; "2.5" → {1,2.5}. Empty when it does not parse.
+std::vector<CoreGroup> ParseSpecification(const QString &spec);
+
+enum class CableKind { XlpePower, PvcPower, Control, BuildingWire, Flexible };
+
+struct CableMaterials {
+    double conductor = 0;   // kg/km
+    double insulation = 0;  // kg/km
+    double filler = 0;      // kg/km
+    double tape = 0;        // kg/km, wrapping tape
+    double armour = 0;      // kg/km, steel tape (armoured types only)
+    double sheath = 0;      // kg/km
+};
+
+CableMaterials EstimateMaterials(CableKind kind, const std::vector<CoreGroup> &groups, double conductorDensity,
+                                 bool armoured);

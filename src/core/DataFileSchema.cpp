@@ -1,0 +1,231 @@
+#include "core/DataFileSchema.h"
+
+#include "core/SqlUtil.h"
+
+#include <QSqlRecord>
+
+namespace {
+using K = ColumnKind;
+
+ColumnDef I(const char *n) { return {QString::fromLatin1(n), K::Int}; }
+ColumnDef R(const char *n) { return {QString::fromLatin1(n), K::Real}; }
+ColumnDef T(const char *n, int width = 0) { return {QString::fromLatin1(n), K::Text, width}; }
+ColumnDef D(const char *n) { return {QString::fromLatin1(n), K::Date}; }
+ColumnDef M(const char *n) { return {QString::fromLatin1(n), K::Memo}; }
+ColumnDef B(const char *n) { return {QString::fromLatin1(n), K::Blob}; }
+ColumnDef Auto(const char *n) { return {QString::fromLatin1(n), K::AutoId}; }
+ColumnDef Key(const char *n) { return {QString::fromLatin1(n), K::Key}; }
+
+// Text columns every document table shares after its ids.
+std::vector<ColumnDef> documentLineColumns(bool quote)
+{
+    std::vector<ColumnDef> c = {I("FInterID"), I("FEntryID"), T("fbillno"), D("FDate"), T("fcs"),
+                                T("fcontractno"), T("faddress"), T("fchepai"), T("fzhidan"),
+                                T("fjingshou"), T("fyewuyuan"), T("fmemo"), T("fbianma"), T("Fname"),
+                                T("fxinghao"), T("fguige"), R("fqty"), T("funit"), R("fprice"),
+                                R("famount"), T("fcolor"), T("fpack"), T("fcompany"), T("fdescription")};
+    if (quote) {
+        for (auto col : {D("FValidDate"), R("FJGCB"), R("FGRCB"), R("FCBMLL"), R("FBJMLL"), R("FRL"),
+                         T("FChallenge"), T("FMaterialPrice"), R("FOutQty"), R("FLR"), R("FYSLR"), R("FWSLR")})
+            c.push_back(col);
+    } else {
+        for (auto col : {I("FQuoteInterID"), I("FQuoteEntryID"), T("finvoice"), R("FGRCB"), R("FLR"),
+                         R("FYSLR"), R("FWSLR")})
+            c.push_back(col);
+    }
+    return c;
+}
+
+std::vector<TableDef> buildTables()
+{
+    const char *customerText[] = {"fgroup", "faddress", "fpostcode", "fcity", "fprovince", "fcountry",
+                                  "fphone", "ffax", "flinker", "flinkerphone", "ffaren", "fyingyezhizhao",
+                                  "fkaihuhang", "fzhanghao", "fshuihao", "femail", "fhttp", "femployees",
+                                  "fregamount", "fannualsale", "fhangye", "fiso", "ffirstdate", "fmemo"};
+    const char *linkerText[] = {"fgroup", "fchenghu", "fsex", "fnickname", "fprovince", "fcity", "faddress",
+                                "fpostcode", "ffamilyphone", "fxiaolingtong", "fmobile", "fblog", "fperhttp",
+                                "fcompany", "fdepartment", "fduty", "fofficephone", "fofficefax", "fhttp",
+                                "fcompanyaddress", "fpeiou", "fbirthday", "fchengyuan", "fmemory",
+                                "ffirstdate", "faihao", "ftechang", "femail", "fqq", "fmsn", "fmemo"};
+    std::vector<ColumnDef> customer = {Auto("FItemID"), I("FParentID"), T("FName"), I("FHide"), I("FIndex")};
+    for (const char *n : customerText)
+        customer.push_back(T(n));
+    customer.push_back(D("fadddate"));
+    std::vector<ColumnDef> linker = {Auto("FItemID"), I("FParentID"), T("FName"), I("FHide"), I("FIndex")};
+    for (const char *n : linkerText)
+        linker.push_back(T(n));
+    linker.push_back(D("fadddate"));
+
+    return {
+        {QStringLiteral("pisysparameter"), {I("fitemid"), T("fname"), T("fparameter"), I("fhide"), I("findex")}},
+        {QStringLiteral("picxGridsetting"),
+         {Auto("fitemid"), T("ftablename"), T("ffieldname"), T("fshowname"), I("fwidth"), I("falign"),
+          I("findex"), I("fhide"), I("fsethide"), T("FHint")}},
+        {QStringLiteral("cqprintpara"), {T("FName"), T("FValue"), I("FHide")}},
+        {QStringLiteral("cqfriendhint"), {I("finterid"), T("fhint", 200)}},
+        {QStringLiteral("cqunit"), {I("FItemID"), T("FName"), I("FDefault")}},
+        {QStringLiteral("cqColor"), {I("FItemID"), T("FName")}},
+        {QStringLiteral("cqPack"), {I("FItemID"), T("FName")}},
+        {QStringLiteral("cqstandard"), {I("FItemID"), T("FName"), I("FHide"), I("FDefault")}},
+        {QStringLiteral("cqmaterial"),
+         {I("FItemID"), I("FParentID"), T("FName"), T("FAllName"), T("FEngName"), T("FMidu"), T("FUnit"),
+          R("FPrice"), T("FMemo"), I("FHide"), I("FIndex")}},
+        {QStringLiteral("cqconsume"),
+         {I("FModelID"), I("FEntryID"), I("FMaterialID"), R("FGB"), R("FConsume"), R("FConsume2"),
+          R("FConsume3"), R("FConsume4"), T("FConsumeUnit"), R("FWasteRate")}},
+        {QStringLiteral("cqchangeprice"),
+         {I("finterid"), T("ftime", 30), T("fuser", 60), T("fmatname", 60), T("foldprice", 20),
+          T("fnewprice", 20)}},
+        {QStringLiteral("cqrelate"), {I("FMaterialID"), I("FClassID")}},
+        {QStringLiteral("cqproductclass"), {I("FClassID"), I("FParentID"), T("FName"), I("FHide"), I("FIndex")}},
+        {QStringLiteral("cqproduct"),
+         {I("FModelID"), I("FClassID"), T("FBianma"), T("FName"), T("FXinghao"), T("FGuige"), T("FUnit"),
+          R("FFactoryPrice"), R("FHongbenPrice"), R("FWeight"), R("FSalePrice1"), R("FSalePrice2"),
+          R("FSalePrice3"), R("FSalePrice4"), R("FSalePrice5"), I("FHide"), I("FIndex")}},
+        {QStringLiteral("cqsalequote"), documentLineColumns(true)},
+        {QStringLiteral("cqsalebill"), documentLineColumns(false)},
+        {QStringLiteral("cqsaleshoukuan"),
+         {I("finterid"), D("fdate"), T("fbillno"), T("foutstockno"), T("fcs"), T("FInvoiceNo", 50),
+          T("fcontractno"), T("fzhidan"), T("fjingshou"), T("fyewuyuan"), T("fmemo"), R("famount"),
+          R("FTiChengPerent"), R("FTiCheng")}},
+        {QStringLiteral("picuslink"), customer},
+        {QStringLiteral("piperlink"), linker},
+        {QStringLiteral("RC_HEAD"), {Auto("FInterID"), T("FName", 100), D("FDate"), I("FType"), I("FFlag")}},
+        {QStringLiteral("RC_BODY"),
+         {I("FInterID"), I("FEntryID"), M("FContent"), D("FDate"), T("FLinker", 100), T("FPhone", 100),
+          D("FNextDate")}},
+        {QStringLiteral("p_Main"),
+         {Key("FInterID"), I("FTypeID"), T("FName", 255), D("FDate"), I("FIndex"), B("FFile1"), B("FFile2"),
+          B("FFile3"), B("FFile4"), B("FFile5"), T("FMemo", 255)}},
+        {QStringLiteral("p_Detail"),
+         {Key("FInterID"), I("FEntryID"), I("FTypeID"), T("FContent", 255), D("FDate"), I("FMemo"),
+          B("FFile1"), B("FFile2"), B("FFile3"), B("FFile4"), B("FFile5")}},
+        {QStringLiteral("p_Linker"), {Key("FInterID"), T("FName", 100), T("FPhone", 250), T("FMemo", 255)}},
+        {QStringLiteral("piknowledgeindex"),
+         {I("FItemID"), T("FCaption"), T("ftablename"), I("FHide"), I("FIndex")}},
+    };
+}
+
+// (index name, table, columns) for what lists, look-ups and statistics filter on.
+struct IndexDef {
+    const char *name;
+    const char *table;
+    const char *columns;
+};
+const IndexDef kIndexes[] = {
+    {"ix_pisysparameter_name", "pisysparameter", "fname"},
+    {"ix_gridsetting_table", "picxGridsetting", "ftablename, findex"},
+    {"ix_material_parent", "cqmaterial", "FParentID, FIndex"},
+    {"ix_material_id", "cqmaterial", "FItemID"},
+    {"ix_consume_model", "cqconsume", "FModelID, FEntryID"},
+    {"ix_consume_material", "cqconsume", "FMaterialID"},
+    {"ix_productclass_parent", "cqproductclass", "FParentID, FIndex"},
+    {"ix_product_id", "cqproduct", "FModelID"},
+    {"ix_product_class", "cqproduct", "FClassID, FIndex"},
+    {"ix_product_model", "cqproduct", "FXinghao, FGuige"},
+    {"ix_quote_interid", "cqsalequote", "FInterID, FEntryID"},
+    {"ix_quote_billno", "cqsalequote", "fbillno"},
+    {"ix_quote_date", "cqsalequote", "FDate"},
+    {"ix_quote_customer", "cqsalequote", "fcs"},
+    {"ix_quote_contract", "cqsalequote", "fcontractno"},
+    {"ix_quote_model", "cqsalequote", "fxinghao, fguige"},
+    {"ix_bill_interid", "cqsalebill", "FInterID, FEntryID"},
+    {"ix_bill_billno", "cqsalebill", "fbillno"},
+    {"ix_bill_date", "cqsalebill", "FDate"},
+    {"ix_bill_customer", "cqsalebill", "fcs"},
+    {"ix_bill_contract", "cqsalebill", "fcontractno"},
+    {"ix_bill_invoice", "cqsalebill", "fchepai"},
+    {"ix_bill_quoteline", "cqsalebill", "FQuoteInterID, FQuoteEntryID"},
+    {"ix_receipt_interid", "cqsaleshoukuan", "finterid"},
+    {"ix_receipt_date", "cqsaleshoukuan", "fdate"},
+    {"ix_receipt_customer", "cqsaleshoukuan", "fcs"},
+    {"ix_receipt_contract", "cqsaleshoukuan", "fcontractno"},
+    {"ix_receipt_invoice", "cqsaleshoukuan", "FInvoiceNo"},
+    {"ix_customer_parent", "picuslink", "FParentID, FIndex"},
+    {"ix_customer_name", "picuslink", "FName"},
+    {"ix_linker_parent", "piperlink", "FParentID, FIndex"},
+    {"ix_rcbody_interid", "RC_BODY", "FInterID, FEntryID"},
+    {"ix_changeprice_id", "cqchangeprice", "finterid"},
+};
+}  // namespace
+
+const ColumnDef *TableDef::column(const QString &n) const
+{
+    for (const ColumnDef &c : columns)
+        if (c.name.compare(n, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+const std::vector<TableDef> &SchemaTables()
+{
+    static const std::vector<TableDef> tables = buildTables();
+    return tables;
+}
+
+const TableDef &SchemaTable(const QString &name)
+{
+    for (const TableDef &t : SchemaTables())
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return t;
+    throw DbError(QStringLiteral("未知的表：%1").arg(name));
+}
+
+QString ColumnSql(const ColumnDef &c)
+{
+    const QString text = c.width > 0 ? QStringLiteral("VARCHAR(%1) COLLATE NOCASE").arg(c.width)
+                                     : QStringLiteral("TEXT COLLATE NOCASE");
+    switch (c.kind) {
+    case K::Int: return c.name + QStringLiteral(" INTEGER DEFAULT 0");
+    case K::Real: return c.name + QStringLiteral(" FLOAT DEFAULT 0");
+    case K::Text: return c.name + QLatin1Char(' ') + text;
+    case K::Date: return c.name + QStringLiteral(" DATETIME");
+    case K::Memo: return c.name + QStringLiteral(" TEXT COLLATE NOCASE");
+    case K::Blob: return c.name + QStringLiteral(" BLOB");
+    case K::AutoId: return c.name + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+    case K::Key: return c.name + QStringLiteral(" INTEGER PRIMARY KEY");
+    }
+    return c.name;
+}
+
+QString CreateTableSql(const TableDef &table)
+{
+    QStringList parts;
+    for (const ColumnDef &c : table.columns)
+        parts << ColumnSql(c);
+    return QStringLiteral("CREATE TABLE %1(%2)").arg(table.name, parts.join(QStringLiteral(", ")));
+}
+
+bool TableExists(const QSqlDatabase &db, const QString &table)
+{
+    return SqlScalar(db, QStringLiteral("select count(*) from sqlite_master where type='table' and name=? collate nocase"),
+                     {table})
+               .toInt() > 0;
+}
+
+bool ColumnExists(const QSqlDatabase &db, const QString &table, const QString &column)
+{
+    // An empty select still carries the result's field names.
+    QSqlQuery q = RunSql(db, QStringLiteral("select * from %1 where 1=2").arg(CheckIdentifier(table)));
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i)
+        if (rec.fieldName(i).toUpper() == column.toUpper())
+            return true;
+    return false;
+}
+
+void CreateSchema(const QSqlDatabase &db)
+{
+    for (const TableDef &t : SchemaTables())
+        if (!TableExists(db, t.name))
+            RunSql(db, CreateTableSql(t));
+    CreateIndexes(db);
+}
+
+void CreateIndexes(const QSqlDatabase &db)
+{
+    for (const IndexDef &ix : kIndexes)
+        if (TableExists(db, QLatin1String(ix.table)))
+            RunSql(db, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3)")
+                           .arg(QLatin1String(ix.name), QLatin1String(ix.table), QLatin1String(ix.columns)));
+}

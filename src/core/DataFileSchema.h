@@ -1,0 +1,37 @@
+#pragma once
+// The tables of the data file, declared once. Text columns compare without
+// regard to letter case, number columns default to 0, and four ids are
+// assigned by the database.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <vector>
+
+enum class ColumnKind { Int, Real, Text, Date, Memo, Blob, AutoId, Key };
+
+struct ColumnDef {
+    QString name;
+    ColumnKind kind;
+    int width = 0;  // declared width of a text column, 0 = none
+};
+
+struct TableDef {
+    QString name;
+    std::vector<ColumnDef> columns;
+    const ColumnDef *column(const QString &name) const;  // any letter case
+};
+
+const std::vector<TableDef> &SchemaTables();
+const TableDef &SchemaTable(const QString &name);  // any letter case; throws DbError when unknown
+
+// SQL pieces built from the declarations.
+QString ColumnSql(const ColumnDef &column);
+QString CreateTableSql(const TableDef &table);
+
+// Creates every table that is missing, then the indexes.
+void CreateSchema(const QSqlDatabase &db);
+// CREATE INDEX IF NOT EXISTS for what lists and statistics filter and join on.
+void CreateIndexes(const QSqlDatabase &db);
+
+bool TableExists(const QSqlDatabase &db, const QString &table);             // any letter case
+bool ColumnExists(const QSqlDatabase &db, const QString &table, const QString &column);  // any letter case

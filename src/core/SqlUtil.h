@@ -1,0 +1,46 @@
+#pragma once
+// The data layer's small toolkit: every statement goes through RunSql with its
+// values bound, names that come from data are checked, and multi-statement
+// changes run inside a DbTransaction.
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+#include <stdexcept>
+
+// A failed statement or an unusable data file. It ends the running command; the
+// window layer shows its text to the user.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString &message);
+    QString message() const;
+};
+
+// Prepares sql, binds values to its '?' placeholders in order and executes it.
+// The result is forward-only. Throws DbError when the statement fails.
+QSqlQuery RunSql(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
+
+// The first column of the first row, or an invalid QVariant when there is no row.
+QVariant SqlScalar(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
+
+// Table and column names taken from settings rows or callers must look like
+// [A-Za-z_][A-Za-z0-9_]*; CheckIdentifier throws DbError otherwise.
+bool IsSafeIdentifier(const QString &name);
+const QString &CheckIdentifier(const QString &name);
+
+// Commits on commit(), rolls back when it goes out of scope uncommitted.
+// Guards may nest.
+class DbTransaction {
+public:
+    explicit DbTransaction(QSqlDatabase db);
+    ~DbTransaction();
+    DbTransaction(const DbTransaction &) = delete;
+    DbTransaction &operator=(const DbTransaction &) = delete;
+    void commit();
+
+private:
+    QSqlDatabase m_db;
+    QString m_name;
+    bool m_done = false;
+};

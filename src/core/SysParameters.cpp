@@ -1,0 +1,71 @@
+#include "core/SysParameters.h"
+
+#include "core/AppHome.h"
+#include "core/DataFile.h"
+#include "core/SqlUtil.h"
+#include "core/uniData.h"
+
+#include <QDir>
+
+namespace {
+struct ParameterField {
+    const char *name;
+    QString TSysParas::*field;
+};
+const ParameterField kFields[] = {
+    {"用户名", &TSysParas::UserName},
+    {"密码", &TSysParas::Password},
+    {"数量精度", &TSysParas::QtyFormat},
+    {"单价精度", &TSysParas::PriceFormat},
+    {"单据前缀", &TSysParas::BillPrefix},
+    {"单据前缀(报价)", &TSysParas::QuotePrefix},
+    {"单据前缀(收款)", &TSysParas::ReceiptPrefix},
+    {"默认客户", &TSysParas::DefaultCustomer},
+    {"显示大写", &TSysParas::ShowCapitals},
+    {"销售单列取数来自", &TSysParas::LineSource},
+    {"产品重复处理方式", &TSysParas::DuplicateMode},
+    {"名称型号规格", &TSysParas::RequiredFields},
+    {"打印时自动保存", &TSysParas::AutoSaveOnPrint},
+    {"保存成功是否提示", &TSysParas::SaveHint},
+    {"送货单自动填写个人成本", &TSysParas::BillAutoPersonalCost},
+    {"报价单自动取个人成本价", &TSysParas::QuoteAutoPersonalCost},
+    {"是否空表格补齐", &TSysParas::PadEmptyRows},
+    {"国标还是实际消耗", &TSysParas::ConsumptionColumn},
+    {"损耗率是否参与计算结构成本", &TSysParas::WasteInCost},
+    {"系统日期格式", &TSysParas::DateFormat},
+};
+}  // namespace
+
+void LoadSysParas(const QSqlDatabase &db, const QString &appPath, TSysParas &paras)
+{
+    paras = TSysParas();
+    paras.AppPath = QDir(appPath).absolutePath() + QLatin1Char('/');
+    QSqlQuery q = RunSql(db, QStringLiteral("select fname,fparameter from pisysparameter where fhide=0 order by findex asc"));
+    while (q.next()) {
+        const QString name = q.value(0).toString();
+        for (const ParameterField &f : kFields)
+            if (name == QString::fromUtf8(f.name))  // exact, letter case and all
+                paras.*f.field = q.value(1).toString();
+    }
+    paras.AmountFormat = QStringLiteral("0.00");
+    paras.Title = AppTexts::Title;
+    paras.ShortTitle = AppTexts::ShortTitle;
+    paras.LatinTitle = AppTexts::LatinTitle;
+    paras.Version = AppTexts::Version;
+    if (paras.DateFormat.trimmed().isEmpty())
+        paras.DateFormat = AppTexts::DefaultDateFormat;
+    paras.DefaultUnit = SqlScalar(db, QStringLiteral("select FName from cqunit where FDefault=1")).toString();
+}
+
+void ConnectAndLoadParameters(TfrmData &data, const QString &home)
+{
+    EnsureHome(home);
+    data.Connect(DataFilePath(home));
+    LoadSysParas(data.db(), home, SysParas);
+}
+
+bool SaveParameter(const QSqlDatabase &db, const QString &name, const QString &value)
+{
+    QSqlQuery q = RunSql(db, QStringLiteral("update pisysparameter set fparameter=? where fname=?"), {value, name});
+    return q.numRowsAffected() > 0;
+}

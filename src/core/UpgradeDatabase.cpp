@@ -1,0 +1,128 @@
+#include "core/UpgradeDatabase.h"
+
+#include "core/DataFileSchema.h"
+#include "core/SqlUtil.h"
+#include "core/uniType.h"
+
+namespace {
+struct NewParameter {
+    int id;
+    const char *name;
+    const char *value;
+};
+const NewParameter kParameters[] = {
+    {18, "打印时自动保存", "0"},          {19, "保存成功是否提示", "0"},
+    {20, "送货单自动填写个人成本", "1"},  {21, "报价单自动取个人成本价", "1"},
+    {23, "是否空表格补齐", "1"},          {24, "国标还是实际消耗", "2"},
+    {25, "损耗率是否参与计算结构成本", "0"},
+};
+
+const std::pair<const char *, const char *> kColumns[] = {
+    {"cqsaleshoukuan", "FInvoiceNo"}, {"cqsaleshoukuan", "FTiChengPerent"}, {"cqsaleshoukuan", "FTiCheng"},
+    {"cqsalebill", "FGRCB"},          {"cqsalebill", "FLR"},                {"cqsalebill", "FYSLR"},
+    {"cqsalebill", "FWSLR"},          {"cqsalequote", "FLR"},               {"cqsalequote", "FYSLR"},
+    {"cqsalequote", "FWSLR"},         {"cqconsume", "FConsume2"},           {"cqconsume", "FConsume3"},
+    {"cqconsume", "FConsume4"},
+};
+
+struct BillGridRow {
+    const char *field;
+    const char *header;
+    int width;
+    int align;
+    int index;
+};
+const BillGridRow kBillGridRows[] = {
+    {"FGRCB", "个人成本", 70, 1, 17},
+    {"FLR", "利润", 70, 1, 18},
+    {"FYSLR", "已收利润", 70, 1, 19},
+    {"FWSLR", "未收利润", 70, 1, 20},
+};
+
+const char *kLateTables[] = {"cqchangeprice", "cqfriendhint", "p_Main", "p_Detail", "p_Linker", "RC_BODY", "RC_HEAD"};
+
+QString S(const char *text) { return QString::fromUtf8(text); }
+
+bool hasRow(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    return RunSql(db, sql, values).next();
+}
+
+void addParameterRows(const QSqlDatabase &db)
+{
+    for (const NewParameter &p : kParameters)
+        if (!hasRow(db, QStringLiteral("select fitemid from pisysparameter where fname=?"), {S(p.name)}))
+            RunSql(db,
+                   QStringLiteral("insert into pisysparameter(fitemid,fname,fparameter,fhide,findex)values(?,?,?,0,?)"),
+                   {p.id, S(p.name), S(p.value), p.id});
+}
+
+void addColumns(const QSqlDatabase &db)
+{
+    for (const auto &[table, column] : kColumns) {
+        const QString t = S(table), c = S(column);
+        if (!ColumnExists(db, t, c))
+            RunSql(db, QStringLiteral("alter table %1 add %2").arg(t, ColumnSql(*SchemaTable(t).column(c))));
+    }
+}
+
+// The invoice number takes position 7 of the receipt list; the later columns
+// move one place on, highest first so that no two rows share a position.
+void addReceiptInvoiceColumn(const QSqlDatabase &db)
+{
+    if (hasRow(db,
+               QStringLiteral("select fitemid from picxGridsetting where FTableName='cqsaleshoukuan' and "
+                              "FFieldName='FInvoiceNo'"),
+               {}))
+        return;
+    DbTransaction transaction(db);
+    for (int from = 11; from >= 7; --from)
+        RunSql(db, QStringLiteral("update picxGridsetting set Findex=? where FTableName='cqsaleshoukuan' and FIndex=?"),
+               {from + 1, from});
+    RunSql(db,
+           QStringLiteral("insert into picxGridsetting(ftablename,ffieldname,fshowname,fwidth,findex)values(?,?,?,?,?)"),
+           {QStringLiteral("cqsaleshoukuan"), QStringLiteral("FInvoiceNo"), S("发票号"), 64, 7});
+    transaction.commit();
+}
+
+void addBillGridRows(const QSqlDatabase &db)
+{
+    for (const BillGridRow &r : kBillGridRows)
+        if (!hasRow(db, QStringLiteral("select fitemid from picxGridsetting where FTableName='cqsalebill' and FFieldName=?"),
+                    {S(r.field)}))
+            RunSql(db,
+                   QStringLiteral("insert into picxGridsetting(ftablename,ffieldname,fshowname,fwidth,falign,findex)"
+                                  "values(?,?,?,?,?,?)"),
+                   {QStringLiteral("cqsalebill"), S(r.field), S(r.header), r.width, r.align, r.index});
+}
+
+void addTables(const QSqlDatabase &db)
+{
+    for (const char *name : kLateTables)
+        if (!TableExists(db, S(name)))
+            RunSql(db, CreateTableSql(SchemaTable(S(name))));
+}
+
+void addWelcomeHint(const QSqlDatabase &db)
+{
+    if (!hasRow(db, QStringLiteral("select finterid from cqfriendhint where finterid=1"), {}))
+        RunSql(db, QStringLiteral("insert into cqfriendhint(finterid,fhint)values(1,?)"), {WelcomeHintText()});
+}
+}  // namespace
+
+QString WelcomeHintText()
+{
+    return QStringLiteral("欢迎使用Velqor(CABLE)科技系列软件") + QStringLiteral("   ") + QStringLiteral("登录") +
+           AppTexts::MakerWebAddress + QStringLiteral("获取更多...");
+}
+
+void UpgradeDatabase(const QSqlDatabase &db)
+{
+    addParameterRows(db);
+    addColumns(db);
+    addReceiptInvoiceColumn(db);
+    addBillGridRows(db);
+    addTables(db);  // the hint table before its first row
+    addWelcomeHint(db);
+    CreateIndexes(db);
+}

@@ -1,0 +1,3 @@
+#include "core/uniType.h"
+
+TSysParas SysParas;

@@ -1,0 +1,48 @@
+#include "support/TestDataFile.h"
+
+#include "core/AppHome.h"
+#include "core/DataFile.h"
+#include "core/SqlUtil.h"
+#include "core/SysParameters.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+TestDataFile::TestDataFile()
+{
+    EnsureHome(m_dir.path());
+    m_data.Connect(DataFilePath(m_dir.path()));
+    LoadSysParas(m_data.db(), m_dir.path(), SysParas);
+}
+
+QVariant TestDataFile::value(const QString &sql, const QVariantList &values) const
+{
+    return SqlScalar(db(), sql, values);
+}
+
+void MakeEarlierReleaseFile(const QString &path)
+{
+    TfrmData data;
+    data.Connect(path);
+    const QSqlDatabase db = data.db();
+    const char *columns[][2] = {
+        {"cqsaleshoukuan", "FInvoiceNo"}, {"cqsaleshoukuan", "FTiChengPerent"}, {"cqsaleshoukuan", "FTiCheng"},
+        {"cqsalebill", "FGRCB"}, {"cqsalebill", "FLR"}, {"cqsalebill", "FYSLR"}, {"cqsalebill", "FWSLR"},
+        {"cqsalequote", "FLR"}, {"cqsalequote", "FYSLR"}, {"cqsalequote", "FWSLR"},
+        {"cqconsume", "FConsume2"}, {"cqconsume", "FConsume3"}, {"cqconsume", "FConsume4"}};
+    // Earlier files had none of our indexes, and a column with an index cannot be dropped.
+    QStringList indexes;
+    for (QSqlQuery q = RunSql(db, QStringLiteral("select name from sqlite_master where type='index' and name like 'ix_%'"));
+         q.next();)
+        indexes << q.value(0).toString();
+    for (const QString &ix : indexes)
+        RunSql(db, QStringLiteral("drop index %1").arg(ix));
+    for (const auto &c : columns)
+        RunSql(db, QStringLiteral("alter table %1 drop column %2").arg(QLatin1String(c[0]), QLatin1String(c[1])));
+    for (const char *t : {"cqchangeprice", "cqfriendhint", "p_Main", "p_Detail", "p_Linker", "RC_BODY", "RC_HEAD"})
+        RunSql(db, QStringLiteral("drop table %1").arg(QLatin1String(t)));
+    RunSql(db, QStringLiteral("delete from pisysparameter where fitemid between 18 and 25"));
+    RunSql(db, QStringLiteral("delete from picxGridsetting where ftablename='cqsalebill' and findex>16"));
+    RunSql(db, QStringLiteral("delete from picxGridsetting where ftablename='cqsaleshoukuan' and ffieldname='FInvoiceNo'"));
+    RunSql(db, QStringLiteral("update picxGridsetting set findex=findex-1 where ftablename='cqsaleshoukuan' and findex>7"));
+}
