@@ -1,0 +1,123 @@
+// tandrel-cli as a user runs it: a separate process, exit codes, stdout and stderr.
+#include "core/AppHome.h"
+#include "core/SqlUtil.h"
+#include "core/uniData.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+struct Run {
+    int code;
+    QString out, err;
+};
+
+Run cli(const QStringList &args)
+{
+    QProcess p;
+    p.start(qEnvironmentVariable("TANDREL_BIN_DIR") + "/tandrel-cli", args);
+    if (!p.waitForFinished(60000))
+        return {-1, {}, "timeout"};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QByteArray fileHash(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
+}
+
+QVariant scalar(const QString &file, const QString &sql)
+{
+    TfrmData data;
+    data.Connect(file);
+    return SqlScalar(data.db(), sql);
+}
+}  // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+private slots:
+    void initDemoUpgradeBackupRestore()
+    {
+        QTemporaryDir dir;
+        const QString home = dir.filePath("home");  // does not exist yet
+        const QString db = DataFilePath(home);
+        Run r = cli({"--home", home, "init", "--demo"});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out.trimmed(), db);
+        QVERIFY(scalar(db, "select count(*) from cqproduct").toInt() >= 20);
+        QVERIFY(scalar(db, "select count(*) from cqconsume").toInt() >= 60);
+        QVERIFY(scalar(db, "select count(*) from picuslink where FParentID<>0").toInt() >= 5);
+        QVERIFY(scalar(db, "select count(distinct FInterID) from cqsalequote").toInt() >= 3);
+        QVERIFY(scalar(db, "select count(*) from cqsalebill where FQuoteInterID>0").toInt() >= 1);
+        QVERIFY(scalar(db, "select count(*) from cqsaleshoukuan").toInt() >= 1);
+        // Copper quota of a 3*95+1*50 cable: the cross-sections times 8.89.
+        QCOMPARE(scalar(db, "select c.FGB from cqconsume c join cqproduct p on p.FModelID=c.FModelID "
+                            "where p.FXinghao='YJV' and p.FGuige='3*95+1*50' and c.FMaterialID=6").toDouble(),
+                 (3 * 95 + 50) * 8.89);
+        // Delivered quantities of quote lines agree with the bills taken from them.
+        QCOMPARE(scalar(db, "select count(*) from cqsalequote q where FOutQty <> (select coalesce(sum(fqty),0) from "
+                            "cqsalebill b where b.FQuoteInterID=q.FInterID and b.FQuoteEntryID=q.FEntryID)").toInt(), 0);
+
+        r = cli({"--home", home, "init"});
+        QVERIFY(r.code != 0);
+        QVERIFY(r.err.contains("已存在"));
+
+        const QByteArray before = fileHash(db);
+        QCOMPARE(cli({"--home", home, "upgrade"}).code, 0);
+        QCOMPARE(cli({"--home", home, "upgrade"}).code, 0);
+        QCOMPARE(fileHash(db), before);
+
+        const QString backup = dir.filePath("b.TDL");
+        QCOMPARE(cli({"--home", home, "backup", backup}).code, 0);
+        r = cli({"--home", home, "backup", backup});
+        QVERIFY(r.code != 0);
+        QVERIFY(r.err.contains("文件已存在，备份失败。"));
+
+        const QString text = dir.filePath("notes.TDL");
+        QFile t(text);
+        QVERIFY(t.open(QIODevice::WriteOnly));
+        t.write("not a data file\n");
+        t.close();
+        r = cli({"--home", home, "restore", text});
+        QVERIFY(r.code != 0);
+        QVERIFY(!r.err.isEmpty());
+        QCOMPARE(fileHash(db), before);
+
+        {
+            TfrmData data;
+            data.Connect(db);
+            RunSql(data.db(), "delete from cqproduct");
+        }
+        r = cli({"--home", home, "restore", backup});
+        QCOMPARE(r.code, 0);
+        QVERIFY(scalar(db, "select count(*) from cqproduct").toInt() >= 20);
+    }
+
+    void errors_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("no command") << QStringList{};
+        QTest::newRow("unknown command") << QStringList{"--home", "HOME", "frobnicate"};
+        QTest::newRow("upgrade without a data file") << QStringList{"--home", "HOME", "upgrade"};
+        QTest::newRow("backup without a file name") << QStringList{"--home", "HOME", "backup"};
+    }
+    void errors()
+    {
+        QFETCH(QStringList, args);
+        QTemporaryDir dir;
+        args.replaceInStrings("HOME", dir.path());
+        const Run r = cli(args);
+        QVERIFY(r.code != 0);
+        QVERIFY(!r.err.isEmpty());
+        QVERIFY(r.out.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "test_cli.moc"

@@ -1,0 +1,124 @@
+#include "core/AppHome.h"
+#include "core/DataFileSchema.h"
+#include "core/SqlUtil.h"
+#include "core/UpgradeDatabase.h"
+#include "core/uniFunction.h"
+#include "support/TestDataFile.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+namespace {
+// Everything the file holds, as text: table definitions and every row.
+QString dump(const QSqlDatabase &db)
+{
+    QString out;
+    QSqlQuery tables = RunSql(db, "select name, sql from sqlite_master order by type, name");
+    QStringList names;
+    while (tables.next()) {
+        out += tables.value(1).toString() + "\n";
+        if (tables.value(1).toString().startsWith("CREATE TABLE"))
+            names << tables.value(0).toString();
+    }
+    for (const QString &t : names) {
+        QSqlQuery rows = RunSql(db, "select * from " + t + " order by rowid");
+        while (rows.next()) {
+            QStringList cells;
+            for (int i = 0; i < rows.record().count(); ++i)
+                cells << rows.value(i).toString();
+            out += t + ": " + cells.join('|') + "\n";
+        }
+    }
+    return out;
+}
+
+QStringList receiptFields(const QSqlDatabase &db)
+{
+    return SplitByComma(GridSettingList(db, "cqsaleshoukuan", "ffieldname"));
+}
+}  // namespace
+
+class TestUpgrade : public QObject {
+    Q_OBJECT
+private slots:
+    void upToDateFileStaysTheSame()
+    {
+        TestDataFile f;
+        const QString before = dump(f.db());
+        UpgradeDatabase(f.db());
+        UpgradeDatabase(f.db());
+        QCOMPARE(dump(f.db()), before);
+    }
+
+    void earlierFileIsBroughtUpToDate()
+    {
+        TestDataFile fresh;
+        TestDataFile f;
+        f.data().Disconnect();
+        MakeEarlierReleaseFile(DataFilePath(f.home()));
+        f.data().Connect(DataFilePath(f.home()));
+        QVERIFY(!ColumnExists(f.db(), "cqsaleshoukuan", "FInvoiceNo"));
+        QVERIFY(!TableExists(f.db(), "RC_HEAD"));
+        QCOMPARE(receiptFields(f.db()).at(6), QString("famount"));
+        const QStringList formerTail = receiptFields(f.db()).mid(6);
+
+        UpgradeDatabase(f.db());
+
+        for (const TableDef &t : SchemaTables())
+            for (const ColumnDef &c : t.columns)
+                QVERIFY2(ColumnExists(f.db(), t.name, c.name), qPrintable(t.name + "." + c.name));
+        // The invoice number takes position 7; the former 7 to 11 move to 8 to 12.
+        QCOMPARE(receiptFields(f.db()).at(6), QString("FInvoiceNo"));
+        QCOMPARE(receiptFields(f.db()).mid(7), formerTail);
+        QCOMPARE(f.value("select count(distinct findex) from picxGridsetting where ftablename='cqsaleshoukuan'").toInt(), 12);
+        QCOMPARE(SplitByComma(GridSettingList(f.db(), "cqsalebill", "ffieldname")),
+                 SplitByComma(GridSettingList(fresh.db(), "cqsalebill", "ffieldname")));
+        QCOMPARE(f.value("select group_concat(fitemid || '=' || fparameter) from (select * from pisysparameter "
+                         "where fitemid between 18 and 25 order by fitemid)").toString(),
+                 QString("18=0,19=0,20=1,21=1,23=1,24=2,25=0"));
+        QCOMPARE(f.value("select fhint from cqfriendhint where finterid=1").toString(), WelcomeHintText());
+        // The database assigns event numbers.
+        RunSql(f.db(), "insert into RC_HEAD(FName) values('e')");
+        QCOMPARE(f.value("select FInterID from RC_HEAD").toInt(), 1);
+
+        const QString once = dump(f.db());
+        UpgradeDatabase(f.db());
+        QCOMPARE(dump(f.db()), once);
+    }
+
+    void columnInAnotherLetterCaseCounts()
+    {
+        TestDataFile f;
+        f.data().Disconnect();
+        MakeEarlierReleaseFile(DataFilePath(f.home()));
+        f.data().Connect(DataFilePath(f.home()));
+        RunSql(f.db(), "alter table cqsalebill add fgrcb float");
+        UpgradeDatabase(f.db());
+        QCOMPARE(f.value("select count(*) from pragma_table_info('cqsalebill') where name like 'fgrcb'").toInt(), 1);
+    }
+
+    void resumesAfterAFailedStep()
+    {
+        TestDataFile f;
+        f.data().Disconnect();
+        MakeEarlierReleaseFile(DataFilePath(f.home()));
+        f.data().Connect(DataFilePath(f.home()));
+        RunSql(f.db(), "drop table cqconsume");
+        QVERIFY_THROWS_EXCEPTION(DbError, UpgradeDatabase(f.db()));
+        // Steps before the failure stay done; later ones did not run.
+        QCOMPARE(f.value("select count(*) from pisysparameter where fitemid between 18 and 25").toInt(), 7);
+        QVERIFY(ColumnExists(f.db(), "cqsalequote", "FWSLR"));
+        QVERIFY(!TableExists(f.db(), "cqchangeprice"));
+
+        RunSql(f.db(), "create table cqconsume(FModelID integer, FEntryID integer, FMaterialID integer, FGB float, "
+                       "FConsume float, FConsumeUnit text, FWasteRate float)");
+        UpgradeDatabase(f.db());
+        QVERIFY(ColumnExists(f.db(), "cqconsume", "FConsume4"));
+        QVERIFY(TableExists(f.db(), "cqchangeprice"));
+        QCOMPARE(receiptFields(f.db()).at(6), QString("FInvoiceNo"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUpgrade)
+#include "test_upgrade.moc"
