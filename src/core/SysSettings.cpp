@@ -1,0 +1,117 @@
+#include "core/SysSettings.h"
+
+#include "core/Password.h"
+#include "core/SqlUtil.h"
+#include "core/SysParameters.h"
+
+namespace {
+struct Field {
+    const char *name;
+    QString TSysParas::*field;
+};
+const Field kFields[] = {
+    {"单价精度", &TSysParas::PriceFormat},
+    {"数量精度", &TSysParas::QtyFormat},
+    {"默认客户", &TSysParas::DefaultCustomer},
+    {"显示大写", &TSysParas::ShowCapitals},
+    {"销售单列取数来自", &TSysParas::LineSource},
+    {"产品重复处理方式", &TSysParas::DuplicateMode},
+    {"名称型号规格", &TSysParas::RequiredFields},
+    {"保存成功是否提示", &TSysParas::SaveHint},
+    {"报价单自动取个人成本价", &TSysParas::QuoteAutoPersonalCost},
+    {"送货单自动填写个人成本", &TSysParas::BillAutoPersonalCost},
+    {"是否空表格补齐", &TSysParas::PadEmptyRows},
+    {"国标还是实际消耗", &TSysParas::ConsumptionColumn},
+    {"损耗率是否参与计算结构成本", &TSysParas::WasteInCost},
+    {"系统日期格式", &TSysParas::DateFormat},
+    {"用户名", &TSysParas::UserName},
+    {"密码", &TSysParas::Password},
+};
+
+QString TSysParas::*fieldOf(const QString &name)
+{
+    for (const Field &f : kFields)
+        if (name == QString::fromUtf8(f.name))
+            return f.field;
+    return nullptr;
+}
+}  // namespace
+
+int DecimalsOfPattern(const QString &pattern)
+{
+    return pattern == QStringLiteral("0") || pattern.size() < 2 ? 0 : int(pattern.size()) - 2;
+}
+
+QString PatternOfDecimals(int decimals)
+{
+    return decimals <= 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(decimals, QLatin1Char('0'));
+}
+
+void SaveParameterValues(const QSqlDatabase &db, const QList<ParameterValue> &values, TSysParas &paras)
+{
+    DbTransaction transaction(db);
+    for (const ParameterValue &v : values)
+        SaveParameter(db, v.name, v.value);
+    transaction.commit();
+    for (const ParameterValue &v : values)
+        if (auto field = fieldOf(v.name))
+            paras.*field = v.value;
+}
+
+CredentialChange ChangeUserAndPassword(const QSqlDatabase &db, const QString &userName, const QString &oldPassword,
+                                       const QString &newPassword, const QString &repeated, TSysParas &paras)
+{
+    const QString user = userName.trimmed();
+    if (user.isEmpty())
+        return CredentialChange::EmptyUserName;
+    if (newPassword.trimmed() != repeated.trimmed())
+        return CredentialChange::NewPasswordsDiffer;
+    if (PasswordDigest(oldPassword.trimmed()) != paras.Password)
+        return CredentialChange::WrongOldPassword;
+    SaveParameterValues(db,
+                        {{QStringLiteral("密码"), PasswordDigest(newPassword.trimmed())},
+                         {QStringLiteral("用户名"), user}},
+                        paras);
+    return CredentialChange::Changed;
+}
+
+void RunClearCommand(const QSqlDatabase &db, ClearCommand command)
+{
+    QStringList statements;
+    switch (command) {
+    case ClearCommand::Products:
+        // Quotas stay: they hang on product ids and are cleared with the materials.
+        statements = {QStringLiteral("delete from cqproduct"), QStringLiteral("delete from cqproductclass")};
+        break;
+    case ClearCommand::Customers: statements = {QStringLiteral("delete from picuslink")}; break;
+    case ClearCommand::Contacts: statements = {QStringLiteral("delete from piperlink")}; break;
+    case ClearCommand::Materials:
+        statements = {QStringLiteral("delete from cqmaterial"), QStringLiteral("delete from cqConsume")};
+        break;
+    case ClearCommand::Quotes: statements = {QStringLiteral("delete from cqsalequote")}; break;
+    case ClearCommand::Bills: statements = {QStringLiteral("delete from cqsalebill")}; break;
+    case ClearCommand::Receipts: statements = {QStringLiteral("delete from cqsaleshoukuan")}; break;
+    case ClearCommand::Counters:
+        for (const char *counter : {"单据编号", "单据编号(报价)", "单据编号(收款)"})
+            statements << QStringLiteral("update pisysparameter set fparameter='0' where fname='%1'")
+                              .arg(QString::fromUtf8(counter));
+        break;
+    }
+    DbTransaction transaction(db);
+    for (const QString &sql : statements)
+        RunSql(db, sql);
+    transaction.commit();
+}
+
+void SetDateFormat(const QSqlDatabase &db, const QString &format, TSysParas &paras)
+{
+    const QString f = format.trimmed();
+    if (f.isEmpty())
+        return;
+    // Files made before this setting existed get its row on first use.
+    if (!SaveParameter(db, QStringLiteral("系统日期格式"), f))
+        RunSql(db,
+               QStringLiteral("insert into pisysparameter(fitemid,fname,fparameter,fhide,findex) values(16,?,?,0,16)"),
+               {QStringLiteral("系统日期格式"), f});
+    paras.DateFormat = f;
+}

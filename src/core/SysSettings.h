@@ -1,0 +1,38 @@
+#pragma once
+// What the settings window stores: parameter rows with their SysParas
+// fields, the user and password change, the emptying and reset commands.
+
+#include "core/uniType.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+// "0" → 0, "0.000" → 3 (the number of decimals a quantity or price pattern gives).
+int DecimalsOfPattern(const QString &pattern);
+// 0 → "0", 3 → "0.000".
+QString PatternOfDecimals(int decimals);
+
+struct ParameterValue {
+    QString name;   // the row's fname, e.g. "单价精度"
+    QString value;
+};
+
+// Stores the values in one transaction (rows that do not exist are not
+// created) and copies each into its SysParas field.
+void SaveParameterValues(const QSqlDatabase &db, const QList<ParameterValue> &values, TSysParas &paras);
+
+enum class CredentialChange { Changed, EmptyUserName, NewPasswordsDiffer, WrongOldPassword };
+
+// Checks in this order: user name not blank, new password twice the same,
+// old password right; then stores the new password's digest and the user
+// name together. Passwords and the name are trimmed.
+CredentialChange ChangeUserAndPassword(const QSqlDatabase &db, const QString &userName, const QString &oldPassword,
+                                       const QString &newPassword, const QString &repeated, TSysParas &paras);
+
+// The emptying and reset commands, each run in one transaction.
+enum class ClearCommand { Products, Customers, Contacts, Materials, Quotes, Bills, Receipts, Counters };
+void RunClearCommand(const QSqlDatabase &db, ClearCommand command);
+
+// The program's own date display format (lists, backup names, price log).
+void SetDateFormat(const QSqlDatabase &db, const QString &format, TSysParas &paras);
