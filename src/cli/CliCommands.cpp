@@ -8,6 +8,7 @@
 #include "core/SysParameters.h"
 #include "core/UpgradeDatabase.h"
 #include "core/uniData.h"
+#include "costing/StructuralCost.h"
 
 #include <QFileInfo>
 #include <functional>
@@ -26,7 +27,8 @@ const QString kUsage = QStringLiteral(
     "  init [--demo]     新建数据文件（--demo 加入示例数据）\n"
     "  upgrade           升级数据库\n"
     "  backup FILE       备份数据文件到 FILE\n"
-    "  restore FILE      从 FILE 还原数据文件\n");
+    "  restore FILE      从 FILE 还原数据文件\n"
+    "  cost MODEL SPEC   结构成本（第一行）和材料价格（第二行）\n");
 
 // Connects to the existing data file of the home; throws when there is none.
 void connectExisting(TfrmData &data, const CliContext &c)
@@ -83,11 +85,23 @@ int cmdRestore(CliContext &c)
     return 0;
 }
 
+int cmdCost(CliContext &c)
+{
+    if (c.args.size() != 2)
+        throw DbError(QStringLiteral("用法: tandrel-cli cost MODEL SPEC"));
+    TfrmData data;
+    connectExisting(data, c);
+    c.out << StructuralCost(data.db(), c.args.at(0), c.args.at(1)) << Qt::endl;
+    c.out << MaterialPriceText(data.db(), c.args.at(0), c.args.at(1)) << Qt::endl;
+    return 0;
+}
+
 const std::pair<const char *, std::function<int(CliContext &)>> kCommands[] = {
     {"init", cmdInit},
     {"upgrade", cmdUpgrade},
     {"backup", cmdBackup},
     {"restore", cmdRestore},
+    {"cost", cmdCost},
 };
 }  // namespace
 

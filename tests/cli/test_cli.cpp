@@ -99,6 +99,35 @@ private slots:
         QVERIFY(scalar(db, "select count(*) from cqproduct").toInt() >= 20);
     }
 
+    void cost()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(cli({"--home", dir.path(), "init"}).code, 0);
+        {
+            TfrmData data;
+            data.Connect(DataFilePath(dir.path()));
+            RunSql(data.db(), "insert into cqmaterial(FItemID,FParentID,FName,FPrice) values(1,0,'c',0),(2,1,'铜',60.5),"
+                              "(3,1,'PVC',9.8)");
+            RunSql(data.db(), "insert into cqproduct(FModelID,FXinghao,FGuige) values(5,'YJV','3*4+1*2.5')");
+            RunSql(data.db(), "insert into cqconsume(FModelID,FEntryID,FMaterialID,FConsume,FWasteRate) "
+                              "values(5,1,2,850,2),(5,2,3,320,5)");
+        }
+        Run r = cli({"--home", dir.path(), "cost", "yjv", "3*4+1*2.5"});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QString("54.56\n铜:60.5,PVC:9.8\n"));
+        r = cli({"--home", dir.path(), "cost", "YJV", "9*9"});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QString("\n\n"));
+        {
+            TfrmData data;
+            data.Connect(DataFilePath(dir.path()));
+            RunSql(data.db(), "update pisysparameter set fparameter='7' where fname='国标还是实际消耗'");
+        }
+        r = cli({"--home", dir.path(), "cost", "YJV", "3*4+1*2.5"});
+        QVERIFY(r.code != 0);
+        QVERIFY(r.err.contains("国标还是实际消耗"));
+    }
+
     void errors_data()
     {
         QTest::addColumn<QStringList>("args");

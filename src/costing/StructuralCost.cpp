@@ -1,0 +1,72 @@
+#include "costing/StructuralCost.h"
+
+#include "core/NumberFormat.h"
+#include "core/SqlUtil.h"
+
+#include <QStringList>
+
+namespace {
+// The first product with this model and specification, or 0.
+qlonglong findProduct(const QSqlDatabase &db, const QString &model, const QString &spec)
+{
+    const QVariant id = SqlScalar(db, QStringLiteral("select FModelID from cqproduct where FXinghao=? and FGuige=? limit 1"),
+                                  {model.trimmed(), spec.trimmed()});
+    return id.isNull() ? 0 : id.toLongLong();
+}
+
+// A price as the list shows it: the plain number with at most 15 significant digits.
+QString priceText(double price) { return QString::number(price, 'g', 15); }
+}  // namespace
+
+QString ConsumptionColumnName(const QString &setting)
+{
+    static const char *columns[] = {"FGB", "FConsume", "FConsume2", "FConsume3", "FConsume4"};
+    bool ok = false;
+    const int n = setting.toInt(&ok);
+    return ok && n >= 1 && n <= 5 && setting == QString::number(n) ? QString::fromLatin1(columns[n - 1]) : QString();
+}
+
+QString StructuralCost(const QSqlDatabase &db, const QString &model, const QString &spec, const TSysParas &paras)
+{
+    const QString column = ConsumptionColumnName(paras.ConsumptionColumn);
+    if (column.isEmpty())
+        throw DbError(QStringLiteral("系统参数【国标还是实际消耗】的值“%1”不正确，应为 1 到 5，请在系统设置中重新选择。")
+                          .arg(paras.ConsumptionColumn));
+    const qlonglong product = findProduct(db, model, spec);
+    if (product == 0)
+        return {};
+    const bool withWaste = paras.WasteInCost != QStringLiteral("0");
+    // One joined query instead of one price look-up per line; a missing
+    // material joins to no row and counts at 0.
+    QSqlQuery q = RunSql(db,
+                         QStringLiteral("select coalesce(m.FPrice,0), coalesce(c.%1,0), coalesce(c.FWasteRate,0) "
+                                        "from cqconsume c left join cqmaterial m on m.FItemID=c.FMaterialID "
+                                        "where c.FModelID=? order by c.FEntryID")
+                             .arg(column),
+                         {product});
+    double sum = 0;
+    while (q.next()) {
+        bool ok = true;
+        const double price = q.value(0).toString().isEmpty() ? 0 : q.value(0).toDouble(&ok);
+        if (!ok)
+            throw DbError(QStringLiteral("原材料价格“%1”不是有效的数字。").arg(q.value(0).toString()));
+        const double quantity = q.value(1).toDouble();
+        sum += withWaste ? price * quantity * (q.value(2).toDouble() / 100 + 1) : price * quantity;
+    }
+    return FormatNumber(sum / 1000, paras.PriceFormat);
+}
+
+QString MaterialPriceText(const QSqlDatabase &db, const QString &model, const QString &spec)
+{
+    const qlonglong product = findProduct(db, model, spec);
+    if (product == 0)
+        return {};
+    QSqlQuery q = RunSql(db,
+                         QStringLiteral("select m.FName, m.FPrice from cqconsume c join cqmaterial m on c.FMaterialID=m.FItemID "
+                                        "where c.FModelID=? order by c.FEntryID"),
+                         {product});
+    QStringList parts;
+    while (q.next())
+        parts << q.value(0).toString() + QLatin1Char(':') + priceText(q.value(1).toDouble());
+    return parts.join(QLatin1Char(','));
+}

@@ -1,0 +1,24 @@
+#pragma once
+// What a cable's materials cost per metre: for every quota line the chosen
+// consumption (kg per km) times the material's current price, optionally
+// raised by the waste rate, summed and divided by 1000.
+
+#include "core/uniType.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+// The cost of the product with this model and specification (trimmed, any
+// letter case) formatted with paras.PriceFormat; empty when no product
+// matches. Materials that no longer exist count at price 0. Throws DbError
+// when the consumption column setting is not "1" to "5".
+QString StructuralCost(const QSqlDatabase &db, const QString &model, const QString &spec,
+                       const TSysParas &paras = SysParas);
+
+// "name:price,name:price" in quota line order (materials that no longer
+// exist are left out); empty when no product matches or its quota is empty.
+QString MaterialPriceText(const QSqlDatabase &db, const QString &model, const QString &spec);
+
+// The quota column a consumption setting names ("1" FGB ... "5" FConsume4),
+// or an empty text for any other setting.
+QString ConsumptionColumnName(const QString &setting);
