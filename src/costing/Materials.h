@@ -1,0 +1,46 @@
+#pragma once
+// Material classes and materials (one table, one level of classes), their
+// prices and the log of price changes typed into the material list.
+
+#include "core/CheckResult.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+
+struct MaterialFields {
+    QString name;      // 材料简称
+    QString price;
+    QString unit;
+    QString englishName;
+    QString density;
+    QString fullName;  // 材料全称
+    QString memo;
+    int classId = 0;   // 0 = none chosen
+};
+
+enum class MaterialField { Name = 1, Price, Unit, Class };
+
+// Saves a class (id 0 = new). Fails on a blank or used name.
+CheckResult SaveMaterialClass(const QSqlDatabase &db, int id, const QString &name);
+
+// Saves a material (id 0 = new) after the checks in the order the dialog
+// shows them: name, price, unit, class, a name unused by other materials.
+CheckResult SaveMaterial(const QSqlDatabase &db, int id, const MaterialFields &fields);
+MaterialFields LoadMaterial(const QSqlDatabase &db, int id);
+
+// Deletes a class without materials (hidden ones count). False when refused.
+bool DeleteMaterialClass(const QSqlDatabase &db, int id);
+// Deletes a material that no product relation names. False when refused.
+bool DeleteMaterial(const QSqlDatabase &db, int id);
+
+struct PriceEdit {
+    bool accepted;     // false: the cell goes back to oldPrice
+    QString oldPrice;  // the stored price before the edit
+};
+
+// A price typed into the material list: a number >= 0 replaces the price and
+// is logged (a change to the same price too), both in one transaction; an
+// empty, negative or malformed text changes nothing.
+PriceEdit ChangeMaterialPrice(const QSqlDatabase &db, int id, const QString &typed, const QString &userName,
+                              const QDateTime &when, const QString &dateFormat);
