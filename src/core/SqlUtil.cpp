@@ -18,8 +18,14 @@ QSqlQuery RunSql(const QSqlDatabase &db, const QString &sql, const QVariantList 
     query.setForwardOnly(true);
     if (!query.prepare(sql))
         throw DbError(query.lastError().text() + QStringLiteral("\n") + sql.trimmed());
-    for (const QVariant &v : values)
-        query.addBindValue(v);
+    for (const QVariant &v : values) {
+        // A text left blank is stored as an empty text, never as a missing
+        // value: lists compare texts with '' and concatenate them.
+        if (v.typeId() == QMetaType::QString && v.toString().isNull())
+            query.addBindValue(QStringLiteral(""));
+        else
+            query.addBindValue(v);
+    }
     if (!query.exec())
         throw DbError(query.lastError().text() + QStringLiteral("\n") + sql.trimmed());
     return query;

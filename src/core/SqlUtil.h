@@ -18,6 +18,7 @@ public:
 };
 
 // Prepares sql, binds values to its '?' placeholders in order and executes it.
+// A null QString is bound as an empty text; an invalid QVariant as NULL.
 // The result is forward-only. Throws DbError when the statement fails.
 QSqlQuery RunSql(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
 

@@ -1,0 +1,185 @@
+#include "products/ProductCatalog.h"
+
+#include "core/NumberFormat.h"
+#include "core/SqlUtil.h"
+#include "core/uniFunction.h"
+
+namespace {
+bool classNameTaken(const QSqlDatabase &db, const QString &kind, const QString &name, int exceptId)
+{
+    QString sql = QStringLiteral("select FName from cqproductclass where ") + kind + QStringLiteral(" and FName=?");
+    QVariantList values{name};
+    if (exceptId != 0) {
+        sql += QStringLiteral(" and FClassID<>?");
+        values << exceptId;
+    }
+    QSqlQuery q = RunSql(db, sql, values);
+    return q.next() && q.value(0).toString() == name;
+}
+
+void insertClass(const QSqlDatabase &db, const QString &name, int parent)
+{
+    DbTransaction t(db);
+    const QString id = NextMaxValue(db, QStringLiteral("cqproductclass"), QStringLiteral("FClassID"));
+    const QString index = NextMaxValue(db, QStringLiteral("cqproductclass"), QStringLiteral("FIndex"),
+                                       QStringLiteral(" where FParentID=?"), {parent});
+    RunSql(db, QStringLiteral("insert into cqproductclass(FClassID,FParentID,FName,FHide,FIndex) values(?,?,?,0,?)"),
+           {id, parent, name, index});
+    t.commit();
+}
+
+// A blank number field is stored as an empty value.
+QVariant numberValue(const QString &text)
+{
+    return text.trimmed().isEmpty() ? QVariant() : QVariant(ParseNumber(text));
+}
+
+QString numberText(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+}  // namespace
+
+CheckResult SaveMajorClass(const QSqlDatabase &db, int id, const QString &typedName)
+{
+    const QString name = typedName.trimmed();
+    if (name.isEmpty())
+        return CheckResult::fail(QStringLiteral("必须输入【大类名称】！"));
+    if (classNameTaken(db, QStringLiteral("FParentID=0"), name, id))
+        return CheckResult::fail(QStringLiteral("【大类名称】已经使用，请重新输入！"));
+    if (id == 0)
+        insertClass(db, name, 0);
+    else
+        RunSql(db, QStringLiteral("update cqproductclass set FName=? where FClassID=?"), {name, id});
+    return {};
+}
+
+CheckResult SaveProductClass(const QSqlDatabase &db, int id, const QString &typedName, int majorId)
+{
+    const QString name = typedName.trimmed();
+    if (name.isEmpty())
+        return CheckResult::fail(QStringLiteral("必须输入【电缆分类】！"), 1);
+    if (majorId == 0)
+        return CheckResult::fail(QStringLiteral("必须选择【电缆大类】！"), 2);
+    if (classNameTaken(db, QStringLiteral("FParentID<>0"), name, id))
+        return CheckResult::fail(QStringLiteral("【电缆分类】已经使用，请重新输入！"), 1);
+    if (id == 0)
+        insertClass(db, name, majorId);
+    else
+        RunSql(db, QStringLiteral("update cqproductclass set FName=?,FParentID=? where FClassID=?"), {name, majorId, id});
+    return {};
+}
+
+ClassDeletion DeleteProductClassNode(const QSqlDatabase &db, int id)
+{
+    if (CountValues(db, QStringLiteral("cqproductclass"), QStringLiteral("FClassID"), QStringLiteral(" where FParentID=?"), {id}) > 0)
+        return ClassDeletion::HasClasses;
+    if (CountValues(db, QStringLiteral("cqproduct"), QStringLiteral("FModelID"), QStringLiteral(" where FClassID=?"), {id}) > 0)
+        return ClassDeletion::HasProducts;
+    RunSql(db, QStringLiteral("delete from cqproductclass where FClassID=?"), {id});
+    return ClassDeletion::Deleted;
+}
+
+bool ModelSpecExists(const QSqlDatabase &db, const QString &model, const QString &spec, int exceptId)
+{
+    // The joined texts compare, so YJV3 + x4 equals YJV + 3x4.
+    return CountValues(db, QStringLiteral("cqproduct"), QStringLiteral("FModelID"),
+                       QStringLiteral(" where FModelID<>? and (coalesce(FXinghao,'')||coalesce(FGuige,''))=? collate nocase"),
+                       {exceptId, model + spec}) > 0;
+}
+
+ProductCheck CheckProduct(const QSqlDatabase &db, int id, const ProductFields &f, const QString &duplicateMode)
+{
+    const struct {
+        const QString &text;
+        const char *message;
+        ProductField field;
+    } required[] = {
+        {f.name, "必须输入【名称】！", ProductField::Name},
+        {f.model, "必须输入【型号】！", ProductField::Model},
+        {f.spec, "必须输入【规格】！", ProductField::Spec},
+        {f.unit, "必须输入【单位】！", ProductField::Unit},
+    };
+    for (const auto &r : required)
+        if (r.text.trimmed().isEmpty())
+            return {CheckResult::fail(QString::fromUtf8(r.message), int(r.field))};
+
+    const QString *numbers[] = {&f.weight, &f.factoryPrice, &f.listPrice, &f.salePrice[0], &f.salePrice[1],
+                                &f.salePrice[2], &f.salePrice[3], &f.salePrice[4]};
+    const char *labels[] = {"重量", "厂价", "红本价", "销售价1", "销售价2", "销售价3", "销售价4", "销售价5"};
+    for (int i = 0; i < 8; ++i) {
+        bool ok = true;
+        if (!numbers[i]->trimmed().isEmpty())
+            ParseNumber(*numbers[i], &ok);
+        if (!ok)
+            return {CheckResult::fail(QStringLiteral("【%1】输入错误！").arg(QString::fromUtf8(labels[i])),
+                                      int(ProductField::Weight) + i)};
+    }
+
+    if (ModelSpecExists(db, f.model.trimmed(), f.spec.trimmed(), id)) {
+        if (duplicateMode == QStringLiteral("1"))
+            return {CheckResult::fail(QStringLiteral("【型号规格】已经使用，系统不允许有重复的型号规格存在，请重新输入！"),
+                                      int(ProductField::Model))};
+        if (duplicateMode == QStringLiteral("2"))
+            return {{}, true};
+    }
+    return {};
+}
+
+int SaveProduct(const QSqlDatabase &db, int id, int classId, const ProductFields &f)
+{
+    const QVariantList values = {f.code.trimmed(), f.name.trimmed(), f.model.trimmed(), f.spec.trimmed(), f.unit.trimmed(),
+                                 numberValue(f.factoryPrice), numberValue(f.listPrice), numberValue(f.weight),
+                                 numberValue(f.salePrice[0]), numberValue(f.salePrice[1]), numberValue(f.salePrice[2]),
+                                 numberValue(f.salePrice[3]), numberValue(f.salePrice[4])};
+    if (id != 0) {
+        RunSql(db,
+               QStringLiteral("update cqproduct set FBianma=?,FName=?,FXinghao=?,FGuige=?,FUnit=?,FFactoryPrice=?,"
+                              "FHongbenPrice=?,FWeight=?,FSalePrice1=?,FSalePrice2=?,FSalePrice3=?,FSalePrice4=?,"
+                              "FSalePrice5=? where FModelID=?"),
+               values + QVariantList{id});
+        return id;
+    }
+    DbTransaction t(db);
+    const int newId = NextMaxValue(db, QStringLiteral("cqproduct"), QStringLiteral("FModelID")).toInt();
+    const QString index = NextMaxValue(db, QStringLiteral("cqproduct"), QStringLiteral("FIndex"),
+                                       QStringLiteral(" where FClassID=?"), {classId});
+    RunSql(db,
+           QStringLiteral("insert into cqproduct(FBianma,FName,FXinghao,FGuige,FUnit,FFactoryPrice,FHongbenPrice,FWeight,"
+                          "FSalePrice1,FSalePrice2,FSalePrice3,FSalePrice4,FSalePrice5,FModelID,FClassID,FHide,FIndex)"
+                          " values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,?)"),
+           values + QVariantList{newId, classId, index});
+    t.commit();
+    return newId;
+}
+
+ProductFields LoadProduct(const QSqlDatabase &db, int id)
+{
+    QSqlQuery q = RunSql(db,
+                         QStringLiteral("select FName,FXinghao,FGuige,FBianma,FUnit,FWeight,FFactoryPrice,FHongbenPrice,"
+                                        "FSalePrice1,FSalePrice2,FSalePrice3,FSalePrice4,FSalePrice5 from cqproduct "
+                                        "where FModelID=?"),
+                         {id});
+    ProductFields f;
+    if (!q.next())
+        return f;
+    f.name = q.value(0).toString();
+    f.model = q.value(1).toString();
+    f.spec = q.value(2).toString();
+    f.code = q.value(3).toString();
+    f.unit = q.value(4).toString();
+    f.weight = numberText(q.value(5));
+    f.factoryPrice = numberText(q.value(6));
+    f.listPrice = numberText(q.value(7));
+    for (int i = 0; i < 5; ++i)
+        f.salePrice[i] = numberText(q.value(8 + i));
+    return f;
+}
+
+void DeleteProduct(const QSqlDatabase &db, int id)
+{
+    // Quota lines and document lines keep their own copies and stay.
+    RunSql(db, QStringLiteral("delete from cqproduct where FModelID=?"), {id});
+}
+
+QString ProductSearchCondition(const QString &text, QVariantList &values)
+{
+    return LikeAllWords(text, {QStringLiteral("FXinghao"), QStringLiteral("FGuige")}, values);
+}

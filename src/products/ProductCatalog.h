@@ -1,0 +1,48 @@
+#pragma once
+// The product catalogue: major classes, classes under them, and one product
+// per model and specification.
+
+#include "core/CheckResult.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+// Saves a major class (id 0 = new); fails on a blank or used name.
+CheckResult SaveMajorClass(const QSqlDatabase &db, int id, const QString &name);
+// Saves a class under majorId (0 = none chosen); an edit may move it.
+CheckResult SaveProductClass(const QSqlDatabase &db, int id, const QString &name, int majorId);
+
+enum class ClassDeletion { Deleted, HasClasses, HasProducts };
+ClassDeletion DeleteProductClassNode(const QSqlDatabase &db, int id);
+
+struct ProductFields {
+    QString name, model, spec, code, unit;
+    QString weight, factoryPrice, listPrice;
+    QString salePrice[5];
+};
+
+enum class ProductField { Name = 1, Model, Spec, Unit, Weight, FactoryPrice, ListPrice, SalePrice1 };
+
+struct ProductCheck {
+    CheckResult result;          // a refusal, with the field to focus
+    bool duplicateQuestion = false;  // ask "【型号规格】已经使用，是否继续保存？" before saving
+};
+
+// The product dialog's checks in order: required texts, numbers, then the
+// duplicate rule (model and specification joined, any letter case) set by
+// duplicateMode ("1" refuse, "2" ask, other values let it through).
+ProductCheck CheckProduct(const QSqlDatabase &db, int id, const ProductFields &fields, const QString &duplicateMode);
+
+// Stores a checked product: new (id 0) in classId with the next id and
+// index, or an edit that keeps class and order. Blank numbers are stored as
+// empty values. Returns the product id.
+int SaveProduct(const QSqlDatabase &db, int id, int classId, const ProductFields &fields);
+ProductFields LoadProduct(const QSqlDatabase &db, int id);
+void DeleteProduct(const QSqlDatabase &db, int id);
+
+// True when a product with this model + specification (joined, any letter case) exists.
+bool ModelSpecExists(const QSqlDatabase &db, const QString &model, const QString &spec, int exceptId = 0);
+
+// The search of the catalogue windows: every word in model or specification.
+QString ProductSearchCondition(const QString &text, QVariantList &values);

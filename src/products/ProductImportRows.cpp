@@ -1,0 +1,69 @@
+#include "products/ProductImportRows.h"
+
+#include "core/SqlUtil.h"
+#include "core/uniFunction.h"
+#include "products/ProductCatalog.h"
+
+#include <algorithm>
+
+namespace {
+QString cell(const QStringList &row, int column) { return column < row.size() ? row.at(column).trimmed() : QString(); }
+
+bool blank(const QString &text) { return text.trimmed().isEmpty(); }
+}  // namespace
+
+void DropBlankRowsAndColumns(CellTable &table)
+{
+    qsizetype width = 1;
+    for (const QStringList &row : table)
+        width = std::max(width, row.size());
+    CellTable rows;
+    for (QStringList row : table) {
+        if (std::all_of(row.cbegin(), row.cend(), blank))
+            continue;
+        while (row.size() < width)
+            row << QString();
+        rows << row;
+    }
+    if (rows.isEmpty())
+        rows << QStringList(width, QString());
+    for (qsizetype c = width - 1; c >= 0 && rows.first().size() > 1; --c) {
+        const bool empty = std::all_of(rows.cbegin(), rows.cend(), [c](const QStringList &r) { return blank(r.at(c)); });
+        if (empty)
+            for (QStringList &r : rows)
+                r.removeAt(c);
+    }
+    table = rows;
+}
+
+QList<bool> ImportRowProblems(const QSqlDatabase &db, const CellTable &table, const ImportProgress &progress)
+{
+    QList<bool> problems;
+    for (int i = 0; i < table.size(); ++i) {
+        const QStringList &row = table.at(i);
+        problems << (cell(row, 0).isEmpty() || ModelSpecExists(db, cell(row, 1), cell(row, 2)));
+        if (progress)
+            progress(i + 1, int(table.size()));
+    }
+    return problems;
+}
+
+int ImportProducts(const QSqlDatabase &db, int classId, const CellTable &table, const ImportProgress &progress)
+{
+    DbTransaction t(db);
+    int id = NextMaxValue(db, QStringLiteral("cqproduct"), QStringLiteral("FModelID")).toInt();
+    int index = NextMaxValue(db, QStringLiteral("cqproduct"), QStringLiteral("FIndex"), QStringLiteral(" where FClassID=?"),
+                             {classId})
+                    .toInt();
+    for (int i = 0; i < table.size(); ++i) {
+        const QStringList &row = table.at(i);
+        RunSql(db,
+               QStringLiteral("insert into cqproduct(FModelID,FClassID,FName,FXinghao,FGuige,FUnit,FIndex) "
+                              "values(?,?,?,?,?,?,?)"),
+               {id++, classId, cell(row, 0), cell(row, 1), cell(row, 2), cell(row, 3), index++});
+        if (progress)
+            progress(i + 1, int(table.size()));
+    }
+    t.commit();
+    return int(table.size());
+}

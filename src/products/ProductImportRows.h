@@ -1,0 +1,24 @@
+#pragma once
+// Products taken from a spreadsheet: tidying the sheet's cells, checking each
+// row against the catalogue and inserting them all in one transaction.
+// A row holds name, model, specification and unit in its first four cells.
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <functional>
+
+using CellTable = QList<QStringList>;
+using ImportProgress = std::function<void(int done, int total)>;
+
+// Pads every row to the widest, then removes rows and columns whose cells
+// are all blank; when nothing is left one empty row (column) remains.
+void DropBlankRowsAndColumns(CellTable &table);
+
+// For each row: true when it cannot be imported (a blank name, or a model +
+// specification that the catalogue already holds, in any letter case).
+QList<bool> ImportRowProblems(const QSqlDatabase &db, const CellTable &table, const ImportProgress &progress = {});
+
+// Inserts every row into class classId, with the next ids and indexes, all or
+// nothing. Returns the number of products inserted.
+int ImportProducts(const QSqlDatabase &db, int classId, const CellTable &table, const ImportProgress &progress = {});
