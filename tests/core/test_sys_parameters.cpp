@@ -1,3 +1,4 @@
+#include "core/LoginCheck.h"
 #include "core/Password.h"
 #include "core/SqlUtil.h"
 #include "core/SysParameters.h"
@@ -67,6 +68,25 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, digest);
         QCOMPARE(PasswordDigest(password), digest);
+    }
+
+    void login()
+    {
+        TestDataFile f;
+        QVERIFY(PasswordMatches(f.db(), ""));  // a new data file needs no password
+        QVERIFY(!PasswordMatches(f.db(), " "));
+        RunSql(f.db(), "update pisysparameter set fparameter=? where fname='密码'", {PasswordDigest("abc")});
+        QVERIFY(PasswordMatches(f.db(), "abc"));
+        QVERIFY(!PasswordMatches(f.db(), "abc "));  // the login does not trim
+        RunSql(f.db(), "update pisysparameter set fparameter=? where fname='密码'", {PasswordDigest("abc").toUpper()});
+        QVERIFY(!PasswordMatches(f.db(), "abc"));  // upper-case digits never match
+    }
+
+    void userPanelWidth()
+    {
+        QCOMPARE(UserPanelWidth("张三丰"), 48);
+        QCOMPARE(UserPanelWidth("admin"), 40);
+        QCOMPARE(UserPanelWidth("张a"), 24);
     }
 
     void saveParameter()
