@@ -1,0 +1,58 @@
+#pragma once
+// One data row of a grid: the texts of its cells kept one after another in a
+// single string, and the colours, alignments, merges and buttons of the few
+// cells that have any. A list of 100,000 rows × 26 columns then costs two
+// allocations per row instead of one per cell.
+
+#include <QColor>
+#include <QString>
+#include <QStringView>
+#include <map>
+#include <memory>
+#include <vector>
+
+// What a cell may carry beyond its text. Unset colours and an alignment of 0
+// mean "as the column says".
+struct GridCellStyle {
+    Qt::Alignment alignment;
+    QColor textColor;
+    QColor background;
+    bool readOnly = false;
+    int colSpan = 1;  // a merge starts at the cell that holds the spans
+    int rowSpan = 1;
+    QString button;  // caption of a push button drawn in the cell
+
+    bool isMergeStart() const { return colSpan > 1 || rowSpan > 1; }
+};
+
+// Row-wide colours, and the styles of single cells by column (0 = row number).
+struct GridRowStyle {
+    QColor textColor;
+    QColor background;
+    std::map<int, GridCellStyle> cells;
+};
+
+class GridRow {
+public:
+    // Cell i counts from 0 (the grid's data column i + 1). Cells past the
+    // stored ones read as empty.
+    QStringView cell(int i) const;
+    void setCell(int i, QStringView text);
+    int storedCells() const { return int(m_ends.size()); }
+    // Keeps the first count cells.
+    void truncate(int count);
+    void insertCells(int i, int count);
+    void removeCells(int i, int count);
+
+    const GridRowStyle *style() const { return m_style.get(); }
+    GridRowStyle &editStyle();
+    void clearStyle() { m_style.reset(); }
+    // Column c's style, or null.
+    const GridCellStyle *cellStyle(int c) const;
+    GridCellStyle &editCellStyle(int c);
+
+private:
+    QString m_text;
+    std::vector<int> m_ends;  // end offset of every stored cell in m_text
+    std::unique_ptr<GridRowStyle> m_style;
+};

@@ -1,0 +1,57 @@
+#pragma once
+// The program's message boxes: one family of calls, titled
+// AppTexts::MessageTitle unless the caller names another title. The boxes
+// belong to the active window when no parent is given.
+//
+// Tests answer them with a MessageBoxHook: while one lives, no box is shown;
+// each is recorded and answered from the hook's queue.
+
+#include "core/uniType.h"
+
+#include <QList>
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+void ShowInformation(const QString &text, const QString &title = AppTexts::MessageTitle, QWidget *parent = nullptr);
+void ShowWarning(const QString &text, const QString &title = AppTexts::MessageTitle, QWidget *parent = nullptr);
+void ShowError(const QString &text, const QString &title = AppTexts::MessageTitle, QWidget *parent = nullptr);
+// Questions with Yes and No; true for Yes.
+bool AskYesNo(const QString &text, const QString &title = AppTexts::MessageTitle, QWidget *parent = nullptr);
+// Yes, No or Cancel (also for a box closed without an answer).
+QMessageBox::StandardButton AskYesNoCancel(const QString &text, const QString &title = AppTexts::MessageTitle,
+                                           QWidget *parent = nullptr);
+// OK and Cancel; true for OK.
+bool AskOkCancel(const QString &text, const QString &title = AppTexts::MessageTitle, QWidget *parent = nullptr);
+
+struct ShownMessage {
+    QMessageBox::Icon icon;
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton answer;
+};
+
+class MessageBoxHook {
+public:
+    MessageBoxHook();
+    ~MessageBoxHook();
+    MessageBoxHook(const MessageBoxHook &) = delete;
+    MessageBoxHook &operator=(const MessageBoxHook &) = delete;
+
+    // Queues the answer to the next box. Without one a box takes its first
+    // button: OK, or Yes for questions.
+    void answerNext(QMessageBox::StandardButton answer) { m_answers << answer; }
+    const QList<ShownMessage> &shown() const { return m_shown; }
+    QStringList texts() const;
+    QString lastText() const { return m_shown.isEmpty() ? QString() : m_shown.last().text; }
+    void clear() { m_shown.clear(); }
+
+    // The message calls hand their box here instead of showing it.
+    QMessageBox::StandardButton respond(ShownMessage message);
+
+private:
+    QList<QMessageBox::StandardButton> m_answers;
+    QList<ShownMessage> m_shown;
+};

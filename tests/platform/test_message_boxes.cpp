@@ -1,0 +1,54 @@
+// The message box family: titles, answers through the hook, and a real box.
+
+#include "platform/MessageBoxes.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+class TestMessageBoxes : public QObject {
+    Q_OBJECT
+
+private slots:
+    void hookRecordsAndAnswers()
+    {
+        MessageBoxHook hook;
+        ShowInformation(QStringLiteral("必须输入【客户名称】！"));
+        hook.answerNext(QMessageBox::No);
+        QVERIFY(!AskYesNo(QStringLiteral("确实要删除原材料【铜】吗？")));
+        QVERIFY(AskYesNo(QStringLiteral("继续吗？")));  // unanswered questions take Yes
+        hook.answerNext(QMessageBox::Cancel);
+        QVERIFY(!AskOkCancel(QStringLiteral("覆盖？")));
+        hook.answerNext(QMessageBox::NoButton);  // closed without an answer
+        QCOMPARE(AskYesNoCancel(QStringLiteral("保存？")), QMessageBox::Cancel);
+        ShowWarning(QStringLiteral("模板不存在"), QStringLiteral("警告"));
+
+        QCOMPARE(hook.shown().size(), 6);
+        const ShownMessage &first = hook.shown().first();
+        QCOMPARE(first.title, QStringLiteral("Velqor(CABLE)科技"));
+        QCOMPARE(first.icon, QMessageBox::Information);
+        QCOMPARE(first.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(hook.shown().at(1).buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(hook.shown().last().title, QStringLiteral("警告"));
+        QCOMPARE(hook.lastText(), QStringLiteral("模板不存在"));
+    }
+
+    void withoutHookARealBoxIsShown()
+    {
+        QString seenTitle, seenText;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            seenTitle = box->windowTitle();
+            seenText = box->text();
+            box->button(QMessageBox::No)->click();
+        });
+        QVERIFY(!AskYesNo(QStringLiteral("确实要退出吗？")));
+        QCOMPARE(seenTitle, QStringLiteral("Velqor(CABLE)科技"));
+        QCOMPARE(seenText, QStringLiteral("确实要退出吗？"));
+    }
+};
+
+QTEST_MAIN(TestMessageBoxes)
+#include "test_message_boxes.moc"
