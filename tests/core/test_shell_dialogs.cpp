@@ -1,0 +1,167 @@
+// The login and settings windows, driven as a user drives them.
+#include "core/Password.h"
+#include "core/SqlUtil.h"
+#include "core/UNILOGIN.h"
+#include "core/UNISYSSETTING.h"
+#include "core/uniFunction.h"
+#include "platform/MessageBoxes.h"
+#include "support/TestDataFile.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+
+namespace {
+QPushButton *button(QWidget *w, const QString &text)
+{
+    for (QPushButton *b : w->findChildren<QPushButton *>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+QString parameter(TestDataFile &f, const QString &name)
+{
+    return f.value("select fparameter from pisysparameter where fname=?", {name}).toString();
+}
+}  // namespace
+
+class TestShellDialogs : public QObject {
+    Q_OBJECT
+private slots:
+    void loginWithTheEmptyPassword()
+    {
+        TestDataFile f;
+        TFRMLOGIN login(f.db());
+        login.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&login));
+        QTest::keyClick(login.edPassword(), Qt::Key_Return);
+        QCOMPARE(login.result(), int(QDialog::Accepted));
+        QVERIFY(!login.isVisible());
+    }
+
+    void wrongPasswordKeepsTheWindowOpen()
+    {
+        TestDataFile f;
+        RunSql(f.db(), "update pisysparameter set fparameter=? where fname='密码'", {PasswordDigest("secret")});
+        MessageBoxHook hook;
+        TFRMLOGIN login(f.db());
+        login.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&login));
+        QTest::keyClicks(login.edPassword(), "secret ");
+        QTest::keyClick(login.edPassword(), Qt::Key_Return);
+        QCOMPARE(hook.shown().size(), 1);
+        QCOMPARE(hook.lastText(), QString(" 密码不正确. "));
+        QCOMPARE(hook.shown().first().icon, QMessageBox::Critical);
+        QVERIFY(login.isVisible());
+        QVERIFY(login.edPassword()->hasFocus());
+        login.edPassword()->setText("secret");
+        QTest::keyClick(login.edPassword(), Qt::Key_Return);
+        QCOMPARE(login.result(), int(QDialog::Accepted));
+    }
+
+    void loginQuitEndsAtOnce()
+    {
+        TestDataFile f;
+        TFRMLOGIN login(f.db());
+        QSignalSpy quit(&login, &TFRMLOGIN::quitRequested);
+        button(&login, "退出(&E)")->click();
+        QCOMPARE(quit.count(), 1);
+    }
+
+    void settingsRoundTrip()
+    {
+        TestDataFile f;
+        {
+            TFRMSYSSETTING s(f.db());
+            s.qtyDecimals()->setValue(0);
+            s.priceDecimals()->setValue(3);
+            s.optionGroup("国标还是实际消耗")->button(4)->click();
+            s.optionGroup("保存成功是否提示")->button(0)->click();
+            button(&s, "确定(&Y)")->click();
+            QCOMPARE(s.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(parameter(f, "数量精度"), QString("0"));
+        QCOMPARE(parameter(f, "单价精度"), QString("0.000"));
+        QCOMPARE(parameter(f, "国标还是实际消耗"), QString("5"));
+        QCOMPARE(parameter(f, "保存成功是否提示"), QString("1"));
+        QCOMPARE(SysParas.PriceFormat, QString("0.000"));
+        TFRMSYSSETTING again(f.db());
+        QCOMPARE(again.qtyDecimals()->value(), 0);
+        QCOMPARE(again.priceDecimals()->value(), 3);
+        QCOMPARE(again.optionGroup("国标还是实际消耗")->checkedId(), 4);
+    }
+
+    void quitStoresNothing()
+    {
+        TestDataFile f;
+        TFRMSYSSETTING s(f.db());
+        s.priceDecimals()->setValue(5);
+        s.optionGroup("名称型号规格")->button(2)->click();
+        button(&s, "退出(&C)")->click();
+        QCOMPARE(parameter(f, "单价精度"), QString("0.00"));
+        QCOMPARE(parameter(f, "名称型号规格"), QString("1"));
+    }
+
+    void unknownOptionValueShowsTheFirstOption()
+    {
+        TestDataFile f;
+        SysParas.DuplicateMode = "9";
+        TFRMSYSSETTING s(f.db());
+        QCOMPARE(s.optionGroup("产品重复处理方式")->checkedId(), 0);
+    }
+
+    void changingThePassword()
+    {
+        TestDataFile f;
+        MessageBoxHook hook;
+        TFRMSYSSETTING s(f.db());
+        s.ShowPage(1);
+        s.oldPassword()->setText("wrong");
+        s.newPassword()->setText("abc");
+        s.repeatedPassword()->setText("abc");
+        button(&s, "应用(&A)")->click();
+        QCOMPARE(hook.lastText(), QString("原密码有误，请正确输入原来的密码。"));
+        QCOMPARE(parameter(f, "密码"), PasswordDigest(""));
+        s.oldPassword()->clear();
+        s.newPassword()->setText(" abc ");
+        s.userField()->setText(" 李四 ");
+        button(&s, "应用(&A)")->click();
+        QCOMPARE(s.hintLine()->text(), QString("更改【用户和密码】成功"));
+        QCOMPARE(parameter(f, "密码"), PasswordDigest("abc"));
+        QCOMPARE(parameter(f, "用户名"), QString("李四"));
+    }
+
+    void emptyingAnsweredNoChangesNothing()
+    {
+        TestDataFile f;
+        RunSql(f.db(), "insert into cqsalequote(FInterID,FEntryID) values(1,1)");
+        MessageBoxHook hook;
+        TFRMSYSSETTING s(f.db());
+        hook.answerNext(QMessageBox::No);
+        button(&s, "清空 : 报价单据")->click();
+        QVERIFY(hook.lastText().startsWith("确实要清空报价单据吗？\n"));
+        QCOMPARE(f.value("select count(*) from cqsalequote").toInt(), 1);
+        hook.answerNext(QMessageBox::Yes);
+        button(&s, "清空 : 报价单据")->click();
+        QCOMPARE(f.value("select count(*) from cqsalequote").toInt(), 0);
+    }
+
+    void resetCountersThenANewNumber()
+    {
+        TestDataFile f;
+        RunSql(f.db(), "update pisysparameter set fparameter='41' where fname like '单据编号%'");
+        MessageBoxHook hook;
+        TFRMSYSSETTING s(f.db());
+        hook.answerNext(QMessageBox::Yes);
+        button(&s, "重置 : 单据编号")->click();
+        QCOMPARE(NextBillNo(f.db(), "单据编号(报价)", 4), QString("BJ0001"));
+    }
+};
+
+QTEST_MAIN(TestShellDialogs)
+#include "test_shell_dialogs.moc"
