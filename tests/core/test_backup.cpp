@@ -1,5 +1,6 @@
 #include "core/AppHome.h"
 #include "core/Backup.h"
+#include "core/BackupCommands.h"
 #include "core/SqlUtil.h"
 #include "support/TestDataFile.h"
 
@@ -62,6 +63,21 @@ private slots:
         QVERIFY(!QFile::exists(target));
         QVERIFY(!QFile::exists(target + ".part"));
         QCOMPARE(quoteCount(f), 0);  // still connected and working
+    }
+
+    void proposedName_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("program default") << "yyyy-MM-dd" << "VelqorTandrel2009-01-15";
+        QTest::newRow("slashes") << "yyyy/M/d" << "VelqorTandrel2009-1-15";
+        QTest::newRow("dots") << "dd.MM.yyyy" << "VelqorTandrel15.01.2009";
+    }
+    void proposedName()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, name);
+        QCOMPARE(ProposedBackupName(QDate(2009, 1, 15), format), name);
     }
 
     void restoreRefusesWhatIsNotOurs_data()
