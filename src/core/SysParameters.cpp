@@ -8,11 +8,11 @@
 #include <QDir>
 
 namespace {
-struct ParameterField {
+struct FieldOfRow {
     const char *name;
     QString TSysParas::*field;
 };
-const ParameterField kFields[] = {
+const FieldOfRow kFields[] = {
     {"用户名", &TSysParas::UserName},
     {"密码", &TSysParas::Password},
     {"数量精度", &TSysParas::QtyFormat},
@@ -36,16 +36,22 @@ const ParameterField kFields[] = {
 };
 }  // namespace
 
+QString TSysParas::*ParameterField(const QString &name)
+{
+    for (const FieldOfRow &f : kFields)
+        if (name == QString::fromUtf8(f.name))  // exact, letter case and all
+            return f.field;
+    return nullptr;
+}
+
 void LoadSysParas(const QSqlDatabase &db, const QString &appPath, TSysParas &paras)
 {
     paras = TSysParas();
     paras.AppPath = QDir(appPath).absolutePath() + QLatin1Char('/');
     QSqlQuery q = RunSql(db, QStringLiteral("select fname,fparameter from pisysparameter where fhide=0 order by findex asc"));
     while (q.next()) {
-        const QString name = q.value(0).toString();
-        for (const ParameterField &f : kFields)
-            if (name == QString::fromUtf8(f.name))  // exact, letter case and all
-                paras.*f.field = q.value(1).toString();
+        if (auto field = ParameterField(q.value(0).toString()))
+            paras.*field = q.value(1).toString();
     }
     paras.AmountFormat = QStringLiteral("0.00");
     paras.Title = AppTexts::Title;

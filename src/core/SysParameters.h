@@ -15,6 +15,9 @@ void LoadSysParas(const QSqlDatabase &db, const QString &appPath, TSysParas &par
 // connects data to it and loads SysParas. Throws DbError.
 void ConnectAndLoadParameters(TfrmData &data, const QString &home);
 
+// The SysParas field a parameter row fills (by its exact name), or null.
+QString TSysParas::*ParameterField(const QString &name);
+
 // Stores one parameter row's value (the row must exist). Returns false when
 // there is no row of that name.
 bool SaveParameter(const QSqlDatabase &db, const QString &name, const QString &value);

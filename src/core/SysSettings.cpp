@@ -4,39 +4,6 @@
 #include "core/SqlUtil.h"
 #include "core/SysParameters.h"
 
-namespace {
-struct Field {
-    const char *name;
-    QString TSysParas::*field;
-};
-const Field kFields[] = {
-    {"单价精度", &TSysParas::PriceFormat},
-    {"数量精度", &TSysParas::QtyFormat},
-    {"默认客户", &TSysParas::DefaultCustomer},
-    {"显示大写", &TSysParas::ShowCapitals},
-    {"销售单列取数来自", &TSysParas::LineSource},
-    {"产品重复处理方式", &TSysParas::DuplicateMode},
-    {"名称型号规格", &TSysParas::RequiredFields},
-    {"保存成功是否提示", &TSysParas::SaveHint},
-    {"报价单自动取个人成本价", &TSysParas::QuoteAutoPersonalCost},
-    {"送货单自动填写个人成本", &TSysParas::BillAutoPersonalCost},
-    {"是否空表格补齐", &TSysParas::PadEmptyRows},
-    {"国标还是实际消耗", &TSysParas::ConsumptionColumn},
-    {"损耗率是否参与计算结构成本", &TSysParas::WasteInCost},
-    {"系统日期格式", &TSysParas::DateFormat},
-    {"用户名", &TSysParas::UserName},
-    {"密码", &TSysParas::Password},
-};
-
-QString TSysParas::*fieldOf(const QString &name)
-{
-    for (const Field &f : kFields)
-        if (name == QString::fromUtf8(f.name))
-            return f.field;
-    return nullptr;
-}
-}  // namespace
-
 int DecimalsOfPattern(const QString &pattern)
 {
     return pattern == QStringLiteral("0") || pattern.size() < 2 ? 0 : int(pattern.size()) - 2;
@@ -54,7 +21,7 @@ void SaveParameterValues(const QSqlDatabase &db, const QList<ParameterValue> &va
         SaveParameter(db, v.name, v.value);
     transaction.commit();
     for (const ParameterValue &v : values)
-        if (auto field = fieldOf(v.name))
+        if (auto field = ParameterField(v.name))
             paras.*field = v.value;
 }
 
