@@ -1,0 +1,241 @@
+// The string grid as a user drives it: the Enter walk, editors, validation,
+// row moves, the footer, buttons and double-clicks.
+
+#include "platform/GridNavigation.h"
+#include "platform/StringGrid.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+void fill(GridCells &g, int cols, int rows)
+{
+    g.setColumnCount(cols);
+    g.setRowCount(rows);
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= cols; ++c)
+            g.setCell(c, r, QStringLiteral("%1:%2").arg(c).arg(r));
+    g.renumber();
+}
+
+void showActive(QWidget &w)
+{
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+QPoint cellCentre(StringGrid &grid, int col, int row)
+{
+    return grid.visualRect(grid.model()->index(row - 1, col - 1)).center();
+}
+}  // namespace
+
+class TestStringGrid : public QObject {
+    Q_OBJECT
+
+private slots:
+    void enterSteps_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QList<int>>("hidden");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QList<int>>("expected");  // col, row, appendRow
+        QTest::newRow("next column") << 2 << 1 << QList<int>{} << false << QList<int>{3, 1, 0};
+        QTest::newRow("skips hidden columns") << 2 << 1 << QList<int>{3, 4} << false << QList<int>{5, 1, 0};
+        QTest::newRow("last column to column 4 of the next row") << 6 << 1 << QList<int>{} << false << QList<int>{4, 2, 0};
+        QTest::newRow("hidden last columns count as past the end") << 4 << 1 << QList<int>{5, 6} << false << QList<int>{4, 2, 0};
+        QTest::newRow("column 5 when 4 is hidden") << 6 << 2 << QList<int>{4} << false << QList<int>{5, 3, 0};
+        QTest::newRow("last row grows") << 6 << 3 << QList<int>{} << false << QList<int>{4, 4, 1};
+        QTest::newRow("read-only list does not grow") << 6 << 3 << QList<int>{} << true << QList<int>{6, 3, 0};
+        QTest::newRow("only columns before 4 shown") << 2 << 1 << QList<int>{3, 4, 5, 6} << false << QList<int>{1, 2, 0};
+    }
+
+    void enterSteps()
+    {
+        QFETCH(int, col);
+        QFETCH(int, row);
+        QFETCH(QList<int>, hidden);
+        QFETCH(QList<int>, expected);
+        QFETCH(bool, readOnly);
+        GridCells g;
+        fill(g, 6, 3);
+        for (int c : hidden)
+            g.setColumnWidth(c, 0);
+        g.setReadOnly(readOnly);
+        const EnterStep step = NextEnterCell(g, col, row);
+        QCOMPARE((QList<int>{step.col, step.row, step.appendRow ? 1 : 0}), expected);
+    }
+
+    void enterInTheLastCellAppendsANumberedRow()
+    {
+        StringGrid grid;
+        fill(grid.cells(), 6, 2);
+        showActive(grid);
+        grid.setCurrentCell(6, 2);
+        QSignalSpy current(&grid, &StringGrid::currentCellChanged);
+        QTest::keyClick(&grid, Qt::Key_Return);
+        QCOMPARE(grid.cells().rowCount(), 3);
+        QCOMPARE(grid.cells().cell(0, 3), QStringLiteral("3"));
+        QCOMPARE(grid.currentColumn(), 4);
+        QCOMPARE(grid.currentRow(), 3);
+        QCOMPARE(current.last(), (QList<QVariant>{4, 3}));
+    }
+
+    void typingEditsThroughTheValidatorAndEnterWalksOn()
+    {
+        StringGrid grid;
+        fill(grid.cells(), 6, 1);
+        grid.setColumnEditor(2, StringGrid::Editor::Number);
+        grid.cells().setValidator([&](int col, int row, QString &value) {
+            if (value.isEmpty())
+                return false;
+            grid.cells().setCell(col + 1, row, QStringLiteral("x2=") + QString::number(value.toDouble() * 2));
+            return true;
+        });
+        showActive(grid);
+        grid.setCurrentCell(2, 1);
+        QTest::keyClick(&grid, Qt::Key_1);  // typing opens the editor
+        auto *editor = grid.viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("a2.5"));  // the letter is not taken
+        QCOMPARE(editor->text(), QStringLiteral("12.5"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(grid.cells().cell(2, 1), QStringLiteral("12.5"));
+        QCOMPARE(grid.cells().cell(3, 1), QStringLiteral("x2=25"));
+        QCOMPARE(grid.currentColumn(), 3);  // walked on after the edit
+    }
+
+    void dropDownIsRefilledEachTimeItOpens()
+    {
+        StringGrid grid;
+        fill(grid.cells(), 3, 2);
+        int asked = 0;
+        grid.setColumnEditor(2, StringGrid::Editor::DropDown, [&](int col, int row) {
+            ++asked;
+            return QStringList{QStringLiteral("YJV-%1-%2").arg(col).arg(row), QStringLiteral("VV")};
+        });
+        showActive(grid);
+        for (int row = 1; row <= 2; ++row) {
+            grid.setCurrentCell(2, row);
+            QTest::keyClick(&grid, Qt::Key_F2);
+            auto *box = grid.viewport()->findChild<QComboBox *>();
+            QVERIFY(box);
+            QTRY_VERIFY(box->view()->isVisible());  // the list drops down by itself
+            QCOMPARE(box->itemText(0), QStringLiteral("YJV-2-%1").arg(row));
+            QCOMPARE(box->currentText(), QStringLiteral("2:%1").arg(row));
+            box->hidePopup();
+            box->setEditText(QStringLiteral("VV"));
+            QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+            QTRY_COMPARE(grid.cells().cell(2, row), QStringLiteral("VV"));
+        }
+        QCOMPARE(asked, 2);
+    }
+
+    void readOnlyCellsOpenNoEditor()
+    {
+        StringGrid grid;
+        fill(grid.cells(), 3, 1);
+        grid.cells().setColumnReadOnly(2, true);
+        showActive(grid);
+        grid.setCurrentCell(2, 1);
+        QTest::keyClicks(&grid, QStringLiteral("9"));
+        QVERIFY(!grid.viewport()->findChild<QLineEdit *>());
+        QCOMPARE(grid.cells().cell(2, 1), QStringLiteral("2:1"));
+    }
+
+    void movingTheSelectedBlockKeepsItSelected()
+    {
+        StringGrid grid;
+        fill(grid.cells(), 3, 5);
+        grid.setSelectionBehavior(QAbstractItemView::SelectRows);
+        grid.show();
+        grid.setCurrentCell(1, 2);
+        grid.selectionModel()->select(QItemSelection(grid.model()->index(1, 0), grid.model()->index(2, 2)),
+                                      QItemSelectionModel::ClearAndSelect);
+        QVERIFY(grid.moveSelectedRows(1));
+        QCOMPARE(grid.cells().cell(1, 3), QStringLiteral("1:2"));
+        QCOMPARE(grid.cells().cell(1, 4), QStringLiteral("1:3"));
+        QCOMPARE(grid.selectionTop(), 3);
+        QCOMPARE(grid.selectionBottom(), 4);
+        QCOMPARE(grid.currentRow(), 3);
+        QVERIFY(grid.moveSelectedRows(1));
+        QVERIFY(!grid.moveSelectedRows(1));  // already at the bottom
+        QCOMPARE(grid.cells().cell(1, 5), QStringLiteral("1:3"));
+    }
+
+    void footerStaysBelowTheScrollingRows()
+    {
+        StringGrid grid;
+        fill(grid.cells(), 3, 200);
+        grid.cells().setFooterVisible(true);
+        grid.cells().sumColumnsIntoFooter({1});
+        grid.resize(400, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        auto *footer = grid.findChild<QWidget *>(QStringLiteral("gridFooter"));
+        QVERIFY(footer && footer->isVisible());
+        QCOMPARE(footer->y(), grid.viewport()->geometry().bottom() + 1);
+        // Scrolled to the end, the last row is fully above the footer.
+        grid.scrollToBottom();
+        const QRect last = grid.visualRect(grid.model()->index(199, 0));
+        QVERIFY(last.bottom() <= grid.viewport()->height());
+        grid.cells().setFooterVisible(false);
+        QVERIFY(!footer->isVisible());
+    }
+
+    void doubleClicksOnHeaderAndDataAreApart()
+    {
+        StringGrid grid;
+        fill(grid.cells(), 3, 2);
+        grid.cells().setReadOnly(true);
+        grid.show();
+        showActive(grid);
+        QSignalSpy header(&grid, &StringGrid::headerDoubleClicked);
+        QSignalSpy data(&grid, &StringGrid::cellDoubleClicked);
+        QHeaderView *h = grid.horizontalHeader();
+        QTest::mouseDClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(1) + 5, 5));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(grid, 3, 2));
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(grid, 3, 2));
+        QCOMPARE(header.count(), 1);
+        QCOMPARE(header.first().first().toInt(), 2);
+        QCOMPARE(data.count(), 1);
+        QCOMPARE(data.first(), (QList<QVariant>{3, 2}));
+    }
+
+    void buttonsReportTheirCell()
+    {
+        StringGrid grid;
+        fill(grid.cells(), 3, 2);
+        grid.cells().setButton(3, 2, QStringLiteral("点击查看"));
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QSignalSpy clicked(&grid, &StringGrid::buttonClicked);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(grid, 3, 2));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(grid, 2, 2));
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(clicked.first(), (QList<QVariant>{3, 2}));
+    }
+
+    void hiddenColumnsAndWidthsFollowTheCells()
+    {
+        StringGrid grid;
+        fill(grid.cells(), 3, 1);
+        grid.cells().setColumnWidth(1, 0);
+        grid.cells().setColumnWidth(2, 120);
+        QVERIFY(grid.isColumnHidden(0));
+        QCOMPARE(grid.columnWidth(1), 120);
+        grid.horizontalHeader()->resizeSection(2, 77);  // the user drags a border
+        QCOMPARE(grid.cells().columnWidth(3), 77);
+        grid.autoSizeColumns();
+        QVERIFY(grid.isColumnHidden(0));
+        QVERIFY(grid.cells().columnWidth(2) < 120);
+    }
+};
+
+QTEST_MAIN(TestStringGrid)
+#include "test_string_grid.moc"
