@@ -122,6 +122,8 @@ QString FormatNumber(double value, const QString &pattern)
     return prefix + text + suffix;
 }
 
+QString GeneralNumber(double value) { return QString::number(value, 'g', 15); }
+
 double ParseNumber(const QString &text, bool *ok)
 {
     bool good = false;

@@ -8,6 +8,10 @@
 
 QString FormatNumber(double value, const QString &pattern);
 
+// The general form of a number: at most 15 significant digits, so that sums
+// such as 0.1 + 0.2 read 0.3.
+QString GeneralNumber(double value);
+
 // Rounds half away from zero to the given decimals, on the shortest decimal form.
 double RoundHalfAway(double value, int decimals);
 

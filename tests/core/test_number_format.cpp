@@ -40,6 +40,22 @@ private slots:
         QCOMPARE(FormatNumber(value, pattern), text);
     }
 
+    void general_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("sum error hidden") << 0.1 + 0.2 << "0.3";
+        QTest::newRow("integer") << 1234.0 << "1234";
+        QTest::newRow("fraction") << -1234.5 << "-1234.5";
+        QTest::newRow("fifteen digits") << 123456789.123456789 << "123456789.123457";
+    }
+    void general()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(GeneralNumber(value), text);
+    }
+
     void parse_data()
     {
         QTest::addColumn<QString>("text");

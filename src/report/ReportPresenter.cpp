@@ -1,0 +1,61 @@
+#include "report/ReportPresenter.h"
+
+#include "core/uniType.h"
+#include "report/ReportError.h"
+#include "report/ReportPdf.h"
+#include "report/ReportRunTime.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtDebug>
+
+namespace {
+TReportPresenter *installed = nullptr;
+}
+
+TReportPresenter &ReportPresenter()
+{
+    static TPdfReportPresenter pdf;
+    return installed ? *installed : pdf;
+}
+
+void SetReportPresenter(TReportPresenter *presenter) { installed = presenter; }
+
+void TPdfReportPresenter::makePdf(TReportRunTime &run)
+{
+    m_lastPdfPath = m_pdfPath;
+    if (m_lastPdfPath.isEmpty())
+        m_lastPdfPath = QDir(run.Home()).filePath(QFileInfo(run.ReportFile()).completeBaseName() + QStringLiteral(".pdf"));
+    try {
+        const int pages = run.MakePages();
+        if (pages > 0)
+            WritePagesToPdf(m_lastPdfPath, pages, [&run](int n) { return run.PageFilePath(n); },
+                            QFileInfo(run.ReportFile()).completeBaseName());
+    } catch (const ReportError &e) {
+        qWarning().noquote() << e.message();
+        run.Message(ReportTexts::GeneralError);
+    }
+    run.DeletePageFiles();
+    run.ClearDatasets();
+}
+
+void TPdfReportPresenter::PreviewReport(TReportRunTime &run, bool) { makePdf(run); }
+
+void TPdfReportPresenter::PrintPages(TReportRunTime &run, bool) { makePdf(run); }
+
+void PrintReport(const QStringList &varNames, const QStringList &varValues, TReportDataset &detail, bool blankRows,
+                 bool option, bool printNow, const QString &templateName)
+{
+    TReportRunTime run(SysParas.AppPath);
+    run.EnableEdit = true;
+    run.EditEpt = true;
+    run.AddSpace = blankRows;
+    run.SetReportFile(QDir(SysParas.AppPath).filePath(templateName));
+    run.AddDataset(QStringLiteral("VQ"), &detail);
+    for (int i = 0; i < varNames.size() && i < varValues.size(); ++i)
+        run.SetVarValue(varNames.at(i), varValues.at(i));
+    if (printNow)
+        run.PrintPages(option);
+    else
+        run.PreviewReport(option);
+}
