@@ -1,0 +1,165 @@
+// What pages look like: cells painted in the print look and the edit look,
+// and pages written to a PDF file.
+#include "ReportTestUtil.h"
+#include "report/ReportPaint.h"
+#include "report/ReportPdf.h"
+#include "report/ReportPresenter.h"
+#include "report/ReportRunTime.h"
+#include "report/CsvReportDataset.h"
+
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ReportTest;
+
+namespace {
+// A control with its margins at 10, laid out.
+struct Page {
+    TReportControl control;
+    Page()
+    {
+        control.LeftMarginPx = control.TopMarginPx = 10;
+    }
+    QImage paint(bool printLook)
+    {
+        control.UpdateLines();
+        QImage image(400, 200, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        PaintReportLines(p, control.LineList(), printLook);
+        return image;
+    }
+};
+
+bool darkIn(const QImage &image, const QRect &area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+    return false;
+}
+
+int count(const QByteArray &pdf, const char *pattern)
+{
+    int n = 0;
+    for (auto it = QRegularExpression(QString::fromLatin1(pattern)).globalMatch(QString::fromLatin1(pdf)); it.hasNext();
+         it.next())
+        ++n;
+    return n;
+}
+}  // namespace
+
+class TestReportOutput : public QObject {
+    Q_OBJECT
+private slots:
+    void bordersAndGuides()
+    {
+        Page page;
+        TReportLine *line = addLine(page.control, {100, 100}, {}, 40);
+        for (const auto &cell : line->Cells)
+            cell->SetBorders(false, false, false, false, 1, 1, 1, 1);
+        const QImage print = page.paint(true);
+        QVERIFY(!darkIn(print, print.rect()));
+        for (int x = 0; x < print.width(); ++x)
+            for (int y = 0; y < print.height(); ++y)
+                QVERIFY(print.pixel(x, y) == qRgb(255, 255, 255));  // no lines at all
+        const QImage edit = page.paint(false);
+        QCOMPARE(edit.pixel(110, 30), qRgb(192, 192, 192));  // right edge of cell 0: a guide
+        QCOMPARE(edit.pixel(60, 50), qRgb(192, 192, 192));   // bottom edge
+        QCOMPARE(edit.pixel(10, 30), qRgb(192, 192, 192));   // left edge of the first cell
+        QCOMPARE(edit.pixel(60, 10), qRgb(192, 192, 192));   // top edge of the first line
+    }
+
+    void bordersBackgroundDiagonal()
+    {
+        Page page;
+        TReportCell *cell = addLine(page.control, {100, 100}, {}, 40)->Cell(1);
+        cell->SetBorders(true, false, false, false, 2, 1, 1, 1);
+        cell->BackColor = 0x00FF0000;  // blue
+        cell->Diagonal = 1;
+        const QImage image = page.paint(true);
+        QCOMPARE(image.pixel(110, 30), qRgb(0, 0, 0));    // left border, two wide
+        QCOMPARE(image.pixel(150, 20), qRgb(0, 0, 255));  // background
+        QCOMPARE(image.pixel(160, 30), qRgb(0, 0, 0));    // the diagonal through the middle
+    }
+
+    void textAndPicture()
+    {
+        Page page;
+        TReportLine *line = addLine(page.control, {150, 150}, {"汉字 text", ""}, 40);
+        TReportCell *pictured = line->Cell(1);
+        pictured->Picture = QImage(10, 10, QImage::Format_RGB32);
+        pictured->Picture.fill(Qt::red);
+        pictured->HasPicture = true;
+        const QImage image = page.paint(true);
+        QVERIFY(darkIn(image, QRect(16, 12, 100, 26)));       // text inside the first cell
+        QCOMPARE(image.pixel(200, 30), qRgb(255, 0, 0));      // picture stretched over the cell
+        QCOMPARE(image.pixel(161, 30), qRgb(255, 255, 255));  // but 3 units inside its edges
+        pictured->BackColor = 0x00E4E4E4;  // a background hides the cell's own picture
+        QCOMPARE(page.paint(true).pixel(200, 30), qRgb(0xE4, 0xE4, 0xE4));
+    }
+
+    void slaveLeavesTheBlockToItsMaster()
+    {
+        Page page;
+        addLine(page.control, {100}, {"上"}, 30);
+        addLine(page.control, {100}, {"下"}, 30);
+        page.control.Lines[0]->Cell(0)->AddSlave(page.control.Lines[1]->Cell(0));
+        const QImage image = page.paint(true);
+        QCOMPARE(image.pixel(60, 40), qRgb(255, 255, 255));  // no line between the merged lines
+        QCOMPARE(image.pixel(60, 70), qRgb(0, 0, 0));        // the block's bottom
+    }
+
+    void pdfOfARun()
+    {
+        QTemporaryDir dir;
+        TReportControl control;
+        control.Paper = {8, 2, 0, 0};  // A3 landscape
+        control.PageWidth = 1550;
+        control.PageHeight = 1080;
+        addLine(control, {200, 200}, {"报价单", "`PageNum/"}, 30);
+        addLine(control, {200, 200}, {"#VQ.name", "#VQ.amount"}, 30);
+        control.UpdateLines();
+        control.SaveToFile(dir.filePath("t.ept"));
+        QStringList rows;
+        for (int i = 0; i < 70; ++i)  // 33 rows a page
+            rows << QString("电缆%1,%1").arg(i);
+        TCsvReportDataset data(writeCsv(dir.filePath("d.csv"), {"name", "amount"}, rows));
+        TReportRunTime run(dir.path());
+        run.SetReportFile(dir.filePath("t.ept"));
+        run.AddDataset("VQ", &data);
+        QCOMPARE(run.MakePages(), 3);
+        QFile::remove(run.PageFilePath(2));  // a missing page prints empty
+        const QString pdfPath = dir.filePath("out.pdf");
+        WritePagesToPdf(pdfPath, 3, [&](int n) { return run.PageFilePath(n); });
+        QFile f(pdfPath);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray pdf = f.readAll();
+        QVERIFY(pdf.startsWith("%PDF"));
+        QCOMPARE(count(pdf, "/Type\\s*/Page[^s]"), 3);
+        QVERIFY(pdf.contains("/MediaBox [0 0 1191.000000 842.000000]"));  // A3 landscape, in points
+        QVERIFY(count(pdf, "/FontFile2") >= 1);         // fonts embedded
+        QCOMPARE(count(pdf, "/Subtype\\s*/Image"), 0);   // text and lines are vectors
+        QVERIFY_THROWS_EXCEPTION(ReportError, WritePagesToPdf(pdfPath, 0, [&](int n) { return run.PageFilePath(n); }));
+    }
+
+    void pdfPresenterWithoutWindows()
+    {
+        QTemporaryDir dir;
+        TReportControl control;
+        addLine(control, {200}, {"#VQ.name"}, 30);
+        control.UpdateLines();
+        control.SaveToFile(dir.filePath("收款单.ept"));
+        TCsvReportDataset data(writeCsv(dir.filePath("d.csv"), {"name"}, {"a", "b"}));
+        SysParas.AppPath = dir.path() + "/";
+        PrintReport({"客户"}, {"x"}, data, false, true, false, "收款单.ept");
+        QVERIFY(QFile::exists(dir.filePath("收款单.pdf")));
+        QVERIFY(!QDir(dir.filePath("Temp")).exists());  // page files deleted when done
+    }
+};
+
+QTEST_MAIN(TestReportOutput)
+#include "test_report_output.moc"

@@ -1,0 +1,277 @@
+// Pagination with tables of heights. Every template line is dragged to 30
+// units (taller than its one line of text), margins are 10 above and below,
+// so a page holds rows while 20 + header + rows + footer ≤ page height.
+#include "ReportTestUtil.h"
+#include "report/CsvReportDataset.h"
+#include "report/ReportRunTime.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ReportTest;
+
+namespace {
+constexpr int kLine = 30;
+
+struct Layout {
+    int header = 2;       // lines above the data line
+    int pageFooter = 1;   // footer lines with "`SumPage"
+    int sumAll = 1;       // footer lines with "`SumAll", only under the last rows
+    int pageHeight = 1000;
+};
+
+// Header: "`PageNum/" | "`客户", then "头n" lines. Data: "#VQ.name" |
+// "#VQ.amount" (0.00). Page footer: "小计" | "`SumPage(2)". Sum-all: "合计" |
+// "`SumAll(2)".
+QString makeTemplate(const QString &path, const Layout &layout)
+{
+    TReportControl control;
+    control.TopMarginPx = 10;
+    control.BottomMarginPx = 10;
+    control.PageHeight = layout.pageHeight;
+    for (int i = 0; i < layout.header; ++i)
+        addLine(control, {150, 150}, i == 0 ? QStringList{"`PageNum/", "`客户"} : QStringList{QString("头%1").arg(i)},
+                kLine);
+    TReportLine *data = addLine(control, {150, 150}, {"#VQ.name", "#VQ.amount"}, kLine);
+    data->Cell(1)->DisplayFormat = "0.00";
+    for (int i = 0; i < layout.pageFooter; ++i)
+        addLine(control, {150, 150}, {"小计", "`SumPage(2)"}, kLine)->Cell(1)->DisplayFormat = "0.00";
+    for (int i = 0; i < layout.sumAll; ++i)
+        addLine(control, {150, 150}, {"合计", "`SumAll(2)"}, kLine)->Cell(1)->DisplayFormat = "0.00";
+    control.UpdateLines();
+    control.SaveToFile(path);
+    return path;
+}
+
+// Records "r1" … "rn" with amounts 1, 2, … n.
+QString makeData(const QString &path, int records)
+{
+    QStringList rows;
+    for (int i = 1; i <= records; ++i)
+        rows << QString("r%1,%2").arg(i).arg(i);
+    return writeCsv(path, {"name", "amount"}, rows);
+}
+
+struct Run {
+    int pages = 0;
+    int dataLine = 0;
+    QStringList messages;
+    QList<QStringList> texts;  // per page file
+    QList<int> footerStarts;
+};
+
+Run render(const QString &templatePath, const QString &dataPath, bool blankRows, const QString &home)
+{
+    Run result;
+    TReportRunTime run(home);
+    run.SetMessageHandler([&](const QString &m, TReportMessageKind) { result.messages << m; });
+    run.SetReportFile(templatePath);
+    TCsvReportDataset data(dataPath);
+    run.AddDataset("VQ", &data);
+    run.SetVarValue("客户", "某某电缆厂");
+    run.AddSpace = blankRows;
+    result.pages = run.MakePages();
+    result.dataLine = run.DataLineIndex();
+    for (int n = 1; QFile::exists(run.PageFilePath(n)); ++n) {
+        result.texts << pageTexts(run.PageFilePath(n));
+        result.footerStarts << ReadReportFile(run.PageFilePath(n), TReportFileKind::Page).page.FooterStart;
+    }
+    run.DeletePageFiles();
+    return result;
+}
+
+int dataRows(const QStringList &page)
+{
+    int n = 0;
+    for (const QString &line : page)
+        n += line.startsWith('r') ? 1 : 0;
+    return n;
+}
+
+int blankRows(const QStringList &page) { return int(page.count("|")); }
+}  // namespace
+
+class TestReportPagination : public QObject {
+    Q_OBJECT
+private slots:
+    void pages_data()
+    {
+        QTest::addColumn<int>("header");
+        QTest::addColumn<int>("pageFooter");
+        QTest::addColumn<int>("sumAll");
+        QTest::addColumn<int>("pageHeight");
+        QTest::addColumn<int>("records");
+        QTest::addColumn<bool>("blank");
+        QTest::addColumn<QList<int>>("rows");    // data rows per page
+        QTest::addColumn<QList<int>>("blanks");  // blank rows per page
+
+        // 20 + 60 + 3 × 30 + 60 = 230: all on one page.
+        QTest::newRow("three records on one page") << 2 << 1 << 1 << 1000 << 3 << false << QList<int>{3} << QList<int>{0};
+        // 20 + 60 + 3 × 30 + 30 = 200 > 180: the third row goes back; so on page 2;
+        // page 3 has room for the last row and the final footer (20 + 60 + 30 + 60 = 170).
+        QTest::newRow("third row overflows") << 2 << 1 << 1 << 180 << 5 << false << QList<int>{2, 2, 1}
+                                             << QList<int>{0, 0, 0};
+        // Rows fit with the page footer (200) but not with the final footer (260):
+        // the last row moves to a new page with the final footer.
+        QTest::newRow("final footer does not fit") << 2 << 1 << 2 << 200 << 3 << false << QList<int>{2, 1}
+                                                   << QList<int>{0, 0};
+        // 20 + 60 + 60 + 60 = 200; three blank rows bring it to 290, a fourth would make 320.
+        QTest::newRow("blank rows up to the last that fits") << 2 << 1 << 1 << 300 << 2 << true << QList<int>{2}
+                                                             << QList<int>{3};
+        // Exactly full: 20 + 60 + 4 × 30 + 60 = 260 with two blank rows.
+        QTest::newRow("blank rows fill exactly") << 2 << 1 << 1 << 260 << 2 << true << QList<int>{2} << QList<int>{2};
+        QTest::newRow("empty dataset with blank rows") << 2 << 1 << 1 << 300 << 0 << true << QList<int>{0}
+                                                       << QList<int>{5};
+        QTest::newRow("data line first: no header") << 0 << 1 << 1 << 110 << 4 << false << QList<int>{2, 1, 1}
+                                                    << QList<int>{0, 0, 0};
+        // The final footer pushes the last row over (230 > 200); blank rows only
+        // on the last page: 20 + 60 + 2 × 30 + 60 = 200.
+        QTest::newRow("blank rows after overflow") << 2 << 1 << 1 << 200 << 3 << true << QList<int>{2, 1}
+                                                   << QList<int>{0, 1};
+    }
+    void pages()
+    {
+        QFETCH(int, header);
+        QFETCH(int, pageFooter);
+        QFETCH(int, sumAll);
+        QFETCH(int, pageHeight);
+        QFETCH(int, records);
+        QFETCH(bool, blank);
+        QFETCH(QList<int>, rows);
+        QFETCH(QList<int>, blanks);
+        QTemporaryDir dir;
+        const Run r = render(makeTemplate(dir.filePath("t.ept"), {header, pageFooter, sumAll, pageHeight}),
+                             makeData(dir.filePath("d.csv"), records), blank, dir.path());
+        QCOMPARE(r.messages, QStringList());
+        QCOMPARE(r.pages, rows.size());
+        QCOMPARE(r.texts.size(), rows.size());
+        QCOMPARE(r.dataLine, header);
+        int record = 1;
+        for (int p = 0; p < rows.size(); ++p) {
+            const QStringList &page = r.texts[p];
+            const bool last = p == rows.size() - 1;
+            QCOMPARE(dataRows(page), rows[p]);
+            QCOMPARE(blankRows(page), blanks[p]);
+            QCOMPARE(page.size(), header + rows[p] + blanks[p] + pageFooter + (last ? sumAll : 0));
+            QCOMPARE(r.footerStarts[p], header + rows[p] + blanks[p]);
+            if (header > 0)
+                QCOMPARE(page.first(), QString("第 %1/%2 页|某某电缆厂").arg(p + 1).arg(rows.size()));
+            // Records follow on from page to page; the page sum adds this page's amounts.
+            double pageSum = 0;
+            for (int i = 0; i < rows[p]; ++i, ++record) {
+                QCOMPARE(page[header + i], QString("r%1|%2.00").arg(record).arg(record));
+                pageSum += record;
+            }
+            const QString sumText = pageSum == 0 ? QString() : QString::number(pageSum, 'f', 2);
+            QCOMPARE(page[r.footerStarts[p]], "小计|" + sumText);
+            if (last && sumAll > 0) {
+                const double total = records * (records + 1) / 2.0;
+                QCOMPARE(page.last(), "合计|" + (total == 0 ? QString() : QString::number(total, 'f', 2)));
+            }
+        }
+        QCOMPARE(record, records + 1);
+    }
+
+    void countingRunWritesNothing()
+    {
+        QTemporaryDir dir;
+        TReportRunTime run(dir.path());
+        run.SetReportFile(makeTemplate(dir.filePath("t.ept"), {2, 1, 1, 180}));
+        TCsvReportDataset data(makeData(dir.filePath("d.csv"), 5));
+        run.AddDataset("VQ", &data);
+        QCOMPARE(run.FillReport(false, 0), 3);
+        QVERIFY(!QFile::exists(run.PageFilePath(1)));
+        QCOMPARE(run.FillReport(true, 3), 2);  // the data line's index
+        QVERIFY(QFile::exists(run.PageFilePath(3)));
+        QVERIFY(!QFile::exists(run.PageFilePath(4)));
+        QCOMPARE(run.FirstSumAllLine(), 4);
+    }
+
+    void withoutDataLineOnePage()
+    {
+        QTemporaryDir dir;
+        TReportControl control;
+        control.PageHeight = 300;
+        for (int i = 0; i < 40; ++i)  // 1200 units, four times the page
+            addLine(control, {100}, {QString("行%1").arg(i)}, kLine);
+        addLine(control, {100}, {"`PageNum-"}, kLine);
+        control.UpdateLines();
+        control.SaveToFile(dir.filePath("t.ept"));
+        TReportRunTime run(dir.path());
+        run.SetReportFile(dir.filePath("t.ept"));
+        QCOMPARE(run.MakePages(), 1);
+        QCOMPARE(run.DataLineIndex(), 0);
+        const QStringList texts = pageTexts(run.PageFilePath(1));
+        QCOMPARE(texts.size(), 41);
+        QCOMPARE(texts.last(), QString("第 1-1 页"));
+    }
+
+    void emptyDatasetWithoutBlankRows()
+    {
+        QTemporaryDir dir;
+        const Run r = render(makeTemplate(dir.filePath("t.ept"), {}), makeData(dir.filePath("d.csv"), 0), false,
+                             dir.path());
+        QCOMPARE(r.pages, 0);
+        QCOMPARE(r.texts.size(), 0);
+        QCOMPARE(r.messages, QStringList({"表格未能完全处理,请调整单元格宽度或页边距等设置"}));
+    }
+
+    // Record 3's name has so many lines that its row is taller than any page.
+    void rowTallerThanThePage()
+    {
+        QTemporaryDir dir;
+        QStringList rows{"r1,1", "r2,2", "\"r3" + QString("\r\nx").repeated(60) + "\",3", "r4,4"};
+        const Run r = render(makeTemplate(dir.filePath("t.ept"), {2, 1, 1, 200}),
+                             writeCsv(dir.filePath("d.csv"), {"name", "amount"}, rows), false, dir.path());
+        QCOMPARE(r.messages, QStringList({"表格未能完全处理,请调整单元格宽度或页边距等设置"}));
+        QCOMPARE(r.pages, 1);  // the page before stays
+        QCOMPARE(r.texts.size(), 1);
+        QCOMPARE(dataRows(r.texts[0]), 2);
+    }
+
+    void sumsSkipWhatIsNotANumber()
+    {
+        QTemporaryDir dir;
+        const QStringList rows{"r1,\"1,234.50\"", "r2,abc", "r3,", "r4,0.5"};
+        const Run r = render(makeTemplate(dir.filePath("t.ept"), {}),
+                             writeCsv(dir.filePath("d.csv"), {"name", "amount"}, rows), false, dir.path());
+        QCOMPARE(r.pages, 1);
+        QCOMPARE(r.texts[0].at(2), QString("r1|1,234.50"));  // a text that is no plain number prints as it is
+        QCOMPARE(r.texts[0].at(3), QString("r2|abc"));
+        QCOMPARE(r.texts[0].last(), QString("合计|1235.00"));
+    }
+
+    // Header blocks stay merged on every page; the footer's "#" cells read the first record.
+    void mergesAndFooterFields()
+    {
+        QTemporaryDir dir;
+        TReportControl control;
+        control.TopMarginPx = 10;
+        control.BottomMarginPx = 10;
+        control.PageHeight = 200;
+        addLine(control, {100, 100}, {"甲", "乙"}, kLine);
+        addLine(control, {100, 100}, {"丙", "丁"}, kLine);
+        control.Lines[0]->Cell(0)->AddSlave(control.Lines[1]->Cell(0));
+        addLine(control, {100, 100}, {"#VQ.name", "#VQ.amount"}, kLine);
+        addLine(control, {100, 100}, {"首条", "#VQ.name"}, kLine);
+        control.UpdateLines();
+        control.SaveToFile(dir.filePath("t.ept"));
+        TReportRunTime run(dir.path());
+        run.SetReportFile(dir.filePath("t.ept"));
+        TCsvReportDataset data(makeData(dir.filePath("d.csv"), 7));
+        run.AddDataset("VQ", &data);
+        QCOMPARE(run.MakePages(), 3);  // 20 + 60 + 3 × 30 + 30 = 200 per page
+        for (int n = 1; n <= 3; ++n) {
+            const TReportFileContent page = ReadReportFile(run.PageFilePath(n), TReportFileKind::Page);
+            const TReportCell *master = page.lines[0]->Cell(0);
+            QCOMPARE(master->CellText, QString("甲丙"));
+            QCOMPARE(master->SlaveCells, std::vector<TReportCell *>{page.lines[1]->Cell(0)});
+            QCOMPARE(page.lines.back()->Cell(1)->CellText, QString("r1"));
+        }
+        run.DeletePageFiles();
+        QVERIFY(!QDir(run.TempPath()).exists());
+    }
+};
+
+QTEST_MAIN(TestReportPagination)
+#include "test_report_pagination.moc"
