@@ -1,4 +1,5 @@
 #include "cli/CliCommands.h"
+#include "cli/CliRender.h"
 
 #include "core/AppHome.h"
 #include "core/Backup.h"
@@ -28,7 +29,9 @@ const QString kUsage = QStringLiteral(
     "  upgrade           升级数据库\n"
     "  backup FILE       备份数据文件到 FILE\n"
     "  restore FILE      从 FILE 还原数据文件\n"
-    "  cost MODEL SPEC   结构成本（第一行）和材料价格（第二行）\n");
+    "  cost MODEL SPEC   结构成本（第一行）和材料价格（第二行）\n"
+    "  render TEMPLATE --csv DATA.csv [--var NAME=VALUE]... [--blank-rows] [--pdf OUT.pdf] [--pages DIR]\n"
+    "                    用模板和数据生成报表，输出页数\n");
 
 // Connects to the existing data file of the home; throws when there is none.
 void connectExisting(TfrmData &data, const CliContext &c)
@@ -102,6 +105,7 @@ const std::pair<const char *, std::function<int(CliContext &)>> kCommands[] = {
     {"backup", cmdBackup},
     {"restore", cmdRestore},
     {"cost", cmdCost},
+    {"render", [](CliContext &c) { return RunRender(c.args, c.out, c.err); }},
 };
 }  // namespace
 
