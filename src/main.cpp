@@ -3,11 +3,9 @@
 #include "core/SqlUtil.h"
 #include "core/SysParameters.h"
 #include "core/uniData.h"
+#include "core/uniMain.h"
 #include "core/uniType.h"
-
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QMessageBox>
+#include "platform/MessageBoxes.h"
 
 int main(int argc, char **argv)
 {
@@ -17,19 +15,16 @@ int main(int argc, char **argv)
 
     TfrmData data;
     frmData = &data;
+    int code = 1;
     try {
+        // A missing home or data file is made here on first start.
         ConnectAndLoadParameters(data, ResolveAppHome(app.arguments()));
+        TfrmMain main(data);
+        main.showMaximized();
+        code = app.exec();
     } catch (const DbError &e) {
-        QMessageBox::critical(nullptr, AppTexts::MessageTitle, e.message());
-        return 1;
+        ShowError(e.message());
     }
-
-    QMainWindow window;
-    window.setWindowTitle(SysParas.Title + QStringLiteral(" - ") + SysParas.UserName + QStringLiteral(" - ") +
-                          SysParas.LatinTitle);
-    window.setCentralWidget(new QMdiArea(&window));
-    window.showMaximized();
-    const int code = app.exec();
     frmData = nullptr;
     return code;
 }

@@ -1,0 +1,313 @@
+#include "core/uniMain.h"
+
+#include "core/BackupCommands.h"
+#include "core/LoginCheck.h"
+#include "core/SqlUtil.h"
+#include "core/UNILOGIN.h"
+#include "core/UNISYSSETTING.h"
+#include "core/uniAbout.h"
+#include "core/uniData.h"
+#include "core/uniFunction.h"
+#include "core/uniType.h"
+#include "platform/FocusNext.h"
+#include "platform/MessageBoxes.h"
+#include "platform/NavigationBar.h"
+#include "platform/StringGrid.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+// The client area's background: a quiet woven texture.
+QBrush texturedBackground()
+{
+    QPixmap tile(24, 24);
+    tile.fill(QColor(0x6f, 0x86, 0xa6));
+    QPainter p(&tile);
+    p.setPen(QColor(0x7a, 0x91, 0xb1));
+    for (int i = -24; i < 48; i += 6)
+        p.drawLine(i, 0, i + 24, 24);
+    return QBrush(tile);
+}
+
+QString S(const char *text) { return QString::fromUtf8(text); }
+}  // namespace
+
+TfrmMain::TfrmMain(TfrmData &data, bool askLogin, QWidget *parent)
+    : QMainWindow(parent), m_data(data), m_askLogin(askLogin), m_mdi(new QMdiArea), m_hintTimer(new QTimer(this))
+{
+    setWindowTitle(SysParas.Title);
+    setMinimumSize(1000, 680);
+    m_mdi->setBackground(texturedBackground());
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    const auto open = [this](const QString &what) { return [this, what] { notAvailableYet(what); }; };
+    m_commands = {
+        {S("电缆产品"), open(S("电缆产品"))},
+        {S("原材价格"), open(S("原材价格"))},
+        {S("客户资料"), open(S("客户资料"))},
+        {S("联系人资料"), open(S("联系人资料"))},
+        {S("消耗定额"), open(S("消耗定额"))},
+        {S("线缆资料"), open(S("线缆资料"))},
+        {S("事件管理"), open(S("事件管理"))},
+        {S("报价"), open(S("报价"))},
+        {S("送货"), open(S("送货"))},
+        {S("收款"), open(S("收款"))},
+        {S("查单"), open(S("查单"))},
+        {S("统计"), open(S("统计"))},
+        {S("价格变更"), open(S("价格变更"))},
+        {S("系统设置"), [this] { TFRMSYSSETTING(m_data.db(), this).exec(); }},
+        {S("数据备份"), [this] { RunBackupCommand(m_data, this); }},
+        {S("数据还原"), [this] { RunRestoreCommand(m_data, this); }},
+        {S("计算器"), [this] { openCalculator(); }},
+        {S("在线讨论"), [] { QDesktopServices::openUrl(QUrl(AppTexts::MakerWebAddress)); }},
+        {S("关于"), [this] { TfrmAbout(this).exec(); }},
+        {S("导航"), [this] { m_navigationPanel->setVisible(!m_navigationPanel->isVisible()); }},
+        {S("退出"), [this] { close(); }},
+    };
+
+    buildNavigation();
+    auto *central = new QWidget;
+    auto *layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_navigationPanel);
+    layout->addWidget(m_mdi, 1);
+    setCentralWidget(central);
+    buildMenus();
+    buildToolBar();
+    buildStatusBar();
+
+    connect(m_hintTimer, &QTimer::timeout, this, &TfrmMain::showHint);
+    m_hintTimer->start(60000);
+}
+
+bool TfrmMain::RunCommand(const QString &caption)
+{
+    // Navigation captions are spaced out ("报        价"); commands are not.
+    QString key = caption;
+    key.remove(QLatin1Char(' '));
+    const auto it = m_commands.constFind(key);
+    if (it == m_commands.constEnd())
+        return false;
+    it.value()();
+    return true;
+}
+
+void TfrmMain::buildNavigation()
+{
+    m_navigationPanel = new QWidget;
+    m_navigationPanel->setObjectName(QStringLiteral("PLNAVI"));
+    m_navigationPanel->setFixedWidth(152);
+    m_navigation = new NavigationBar;
+    auto *layout = new QVBoxLayout(m_navigationPanel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_navigation);
+    const auto icon = [this](QStyle::StandardPixmap p) { return style()->standardIcon(p); };
+    const int basics = m_navigation->addPanel(QStringLiteral("基础资料"));
+    const std::pair<const char *, QStyle::StandardPixmap> basicButtons[] = {
+        {"产品资料", QStyle::SP_FileDialogContentsView}, {"原材价格", QStyle::SP_FileDialogDetailedView},
+        {"客户资料", QStyle::SP_DirHomeIcon},            {"联  系  人", QStyle::SP_DialogHelpButton},
+        {"消耗定额", QStyle::SP_FileDialogListView},     {"线缆资料", QStyle::SP_DriveHDIcon}};
+    for (const auto &[caption, pixmap] : basicButtons) {
+        const QString text = S(caption);
+        const QString command = text == QStringLiteral("产品资料") ? QStringLiteral("电缆产品")
+                                : text == QStringLiteral("联  系  人") ? QStringLiteral("联系人资料")
+                                                                       : text;
+        m_navigation->addButton(basics, text, icon(pixmap), [this, command] { RunCommand(command); });
+    }
+    const int business = m_navigation->addPanel(QStringLiteral("商务管理"));
+    const std::pair<const char *, QStyle::StandardPixmap> businessButtons[] = {
+        {"报        价", QStyle::SP_FileIcon},        {"送        货", QStyle::SP_ArrowForward},
+        {"收        款", QStyle::SP_DialogApplyButton}, {"查        单", QStyle::SP_FileDialogStart},
+        {"统        计", QStyle::SP_FileDialogInfoView}, {"事件管理", QStyle::SP_MessageBoxInformation}};
+    for (const auto &[caption, pixmap] : businessButtons) {
+        const QString text = S(caption);
+        QAbstractButton *b = m_navigation->addButton(business, text, icon(pixmap), [this, text] { RunCommand(text); });
+        if (text == QStringLiteral("事件管理"))
+            b->setVisible(false);
+    }
+    m_navigation->setCurrentPanel(business);
+}
+
+void TfrmMain::buildMenus()
+{
+    const auto add = [this](QMenu *menu, const QStringList &items) {
+        for (const QString &item : items) {
+            if (item == QStringLiteral("—")) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction *a = menu->addAction(item);
+            if (item == QStringLiteral("帮助"))
+                continue;  // no action
+            const QString command = item == QStringLiteral("退出系统") ? QStringLiteral("退出") : item;
+            connect(a, &QAction::triggered, this, [this, command] { RunCommand(command); });
+        }
+    };
+    const QString sep = QStringLiteral("—");
+    add(menuBar()->addMenu(QStringLiteral("系统")),
+        {QStringLiteral("系统设置"), sep, QStringLiteral("数据备份"), QStringLiteral("数据还原"), sep,
+         QStringLiteral("退出系统")});
+    add(menuBar()->addMenu(QStringLiteral("工具")),
+        {QStringLiteral("电缆产品"), QStringLiteral("原材价格"), sep, QStringLiteral("客户资料"), QStringLiteral("联系人资料"),
+         sep, QStringLiteral("消耗定额"), sep, QStringLiteral("线缆资料"), sep, QStringLiteral("计算器"), sep,
+         QStringLiteral("事件管理")});
+    add(menuBar()->addMenu(QStringLiteral("关于")),
+        {QStringLiteral("帮助"), QStringLiteral("在线讨论"), sep, QStringLiteral("关于")});
+}
+
+void TfrmMain::buildToolBar()
+{
+    QToolBar *tb = addToolBar(QStringLiteral("TB"));
+    tb->setObjectName(QStringLiteral("TB"));
+    tb->setMovable(false);
+    tb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    tb->setIconSize(QSize(24, 24));
+    const std::tuple<const char *, const char *, QStyle::StandardPixmap> buttons[] = {
+        {"导航", "导航", QStyle::SP_ToolBarHorizontalExtensionButton},
+        {"材料价格", "原材价格", QStyle::SP_FileDialogDetailedView},
+        {"价格变更", "价格变更", QStyle::SP_BrowserReload},
+        {"讨论", "在线讨论", QStyle::SP_DialogHelpButton},
+        {"退出", "退出", QStyle::SP_DialogCloseButton},
+    };
+    for (const auto &[caption, command, pixmap] : buttons) {
+        QAction *a = tb->addAction(style()->standardIcon(pixmap), S(caption));
+        if (S(caption) == QStringLiteral("价格变更"))
+            a->setToolTip(QStringLiteral("原材料价格变更记录"));
+        const QString c = S(command);
+        connect(a, &QAction::triggered, this, [this, c] { RunCommand(c); });
+    }
+    // The spacer keeps the advertising label at the right edge at any width.
+    auto *spacer = new QWidget;
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    tb->addWidget(spacer);
+    auto *ad = new QLabel(QStringLiteral("<a href=\"%1\" style=\"color:#1f4e8c; text-decoration:none;\">"
+                                         "Velqor 电线电缆行业软件 · 专业品质 贴身服务</a>")
+                              .arg(AppTexts::MakerWebAddress));
+    ad->setOpenExternalLinks(true);
+    ad->setContentsMargins(0, 0, 12, 0);
+    tb->addWidget(ad);
+}
+
+void TfrmMain::buildStatusBar()
+{
+    const int widths[] = {185, 0, 450, 50};
+    for (int w : widths) {
+        auto *panel = new QLabel;
+        panel->setAlignment(Qt::AlignCenter);
+        if (w > 0)
+            panel->setFixedWidth(w);
+        statusBar()->addWidget(panel);
+        m_panels << panel;
+    }
+    m_panels.at(2)->setText(LookupValue(m_data.db(), QStringLiteral("cqfriendhint"), QStringLiteral("fhint"),
+                                        QStringLiteral(" where finterid=1"))
+                                .trimmed());
+}
+
+QLabel *TfrmMain::statusPanel(int index) const { return m_panels.value(index); }
+
+void TfrmMain::ShowLoggedIn()
+{
+    setWindowTitle(SysParas.Title + QStringLiteral(" - ") + SysParas.UserName + QStringLiteral(" - ") +
+                   SysParas.LatinTitle);
+    m_panels.at(1)->setFixedWidth(UserPanelWidth(SysParas.UserName));
+    m_panels.at(1)->setText(SysParas.UserName);
+    m_navigation->setCurrentPanel(1);
+}
+
+void TfrmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    if (!m_askLogin) {
+        ShowLoggedIn();
+        return;
+    }
+    // The login runs once the window is on screen, from the event loop.
+    QTimer::singleShot(0, this, [this] {
+        TFRMLOGIN login(m_data.db(), this);
+        connect(&login, &TFRMLOGIN::quitRequested, &login, [&login] {
+            QCoreApplication::exit(0);
+            login.reject();
+        });
+        if (login.exec() == QDialog::Accepted)
+            ShowLoggedIn();
+    });
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    if (AskYesNo(QStringLiteral("确实要退出【") + SysParas.ShortTitle + QStringLiteral("】吗？"), AppTexts::MessageTitle,
+                 this))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TfrmMain::keyPressEvent(QKeyEvent *event)
+{
+    // Enter moves on as Tab does; grids walk their cells themselves.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && isAncestorOf(focus) && !qobject_cast<StringGrid *>(focus) && FocusNextControl(focus))
+            return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void TfrmMain::addChild(QWidget *window)
+{
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow *sub = m_mdi->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->show();
+    sub->setFocus();
+}
+
+void TfrmMain::bringToFront(QMdiSubWindow *sub)
+{
+    if (sub->isMinimized())
+        sub->showNormal();
+    else if (!sub->isVisible())
+        sub->show();
+    m_mdi->setActiveSubWindow(sub);
+    sub->raise();
+    sub->widget()->setFocus();
+}
+
+void TfrmMain::notAvailableYet(const QString &what)
+{
+    ShowInformation(QStringLiteral("【%1】功能尚未开放，暂时不能使用。").arg(what), AppTexts::MessageTitle, this);
+}
+
+void TfrmMain::openCalculator()
+{
+    for (const char *name : {"gnome-calculator", "kcalc", "galculator", "qalculate-gtk", "mate-calc", "xcalc"}) {
+        const QString path = QStandardPaths::findExecutable(S(name));
+        if (!path.isEmpty() && QProcess::startDetached(path, {}))
+            return;
+    }
+    ShowInformation(QStringLiteral("没有找到计算器程序。请先安装一个计算器（例如 gnome-calculator）。"),
+                    AppTexts::MessageTitle, this);
+}
+
+void TfrmMain::showHint() { m_panels.at(2)->setText(RandomFriendHint(m_data.db())); }

@@ -1,0 +1,74 @@
+#pragma once
+// The program's frame: a multiple-document window with the navigation bar,
+// the main menu, the tool bar and the status bar. Child windows open through
+// OpenChildWindow, one of each kind.
+
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSqlDatabase>
+
+class QLabel;
+class QTimer;
+class TfrmData;
+class NavigationBar;
+
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // askLogin: the first showing opens the login window (off in tests).
+    TfrmMain(TfrmData &data, bool askLogin = true, QWidget *parent = nullptr);
+
+    // The one child window of class T: an open one comes to the front
+    // (restored when minimised); otherwise a new one is made.
+    template <class T, class... Args>
+    T *OpenChildWindow(Args &&...args)
+    {
+        for (QMdiSubWindow *sub : m_mdi->subWindowList())
+            if (auto *existing = qobject_cast<T *>(sub->widget())) {
+                bringToFront(sub);
+                return existing;
+            }
+        auto *window = new T(std::forward<Args>(args)...);
+        addChild(window);
+        return window;
+    }
+
+    QMdiArea *mdiArea() const { return m_mdi; }
+    NavigationBar *navigationBar() const { return m_navigation; }
+    QWidget *navigationPanel() const { return m_navigationPanel; }
+    QLabel *statusPanel(int index) const;
+    QTimer *hintTimer() const { return m_hintTimer; }
+    // Runs the menu or button command of this caption ("客户资料", "报        价", ...).
+    bool RunCommand(const QString &caption);
+
+    // After a successful login: caption, user panel, the second navigation panel.
+    void ShowLoggedIn();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildToolBar();
+    void buildNavigation();
+    void buildStatusBar();
+    void addChild(QWidget *window);
+    void bringToFront(QMdiSubWindow *sub);
+    void notAvailableYet(const QString &what);
+    void openCalculator();
+    void showHint();
+
+    TfrmData &m_data;
+    bool m_askLogin;
+    bool m_shown = false;
+    QMdiArea *m_mdi;
+    QWidget *m_navigationPanel = nullptr;
+    NavigationBar *m_navigation = nullptr;
+    QList<QLabel *> m_panels;
+    QTimer *m_hintTimer;
+    QHash<QString, std::function<void()>> m_commands;
+};
