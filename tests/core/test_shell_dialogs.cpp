@@ -3,6 +3,8 @@
 #include "core/SqlUtil.h"
 #include "core/UNILOGIN.h"
 #include "core/UNISYSSETTING.h"
+#include "core/unigridsetting.h"
+#include "platform/StringGrid.h"
 #include "core/uniFunction.h"
 #include "platform/MessageBoxes.h"
 #include "support/TestDataFile.h"
@@ -149,6 +151,29 @@ private slots:
         hook.answerNext(QMessageBox::Yes);
         button(&s, "清空 : 报价单据")->click();
         QCOMPARE(f.value("select count(*) from cqsalequote").toInt(), 0);
+    }
+
+    void gridSettingsDialog()
+    {
+        TestDataFile f;
+        MessageBoxHook hook;
+        Tfrmgridsetting d(f.db(), "表格设置-收款单", "cqsaleshoukuan");
+        QCOMPARE(d.windowTitle(), QString("表格设置-收款单"));
+        GridCells &cells = d.grid()->cells();
+        QCOMPARE(cells.rowCount(), 13);  // twelve columns and the empty last row
+        QVERIFY(cells.isColumnHidden(1));
+        QVERIFY(!cells.editCell(1, 1, "99"));       // the id cannot be edited
+        QVERIFY(!cells.editCell(3, 2, "12a"));      // widths are whole numbers
+        QVERIFY(cells.editCell(3, 2, "130"));
+        QVERIFY(cells.editCell(2, 2, "单据号"));
+        QVERIFY(cells.editCell(2, 3, "  "));        // an emptied name keeps the stored one
+        button(&d, "保存(&Y)")->click();
+        QCOMPARE(hook.lastText(), QString("保存成功！在您下次登录系统时才能看到效果。"));
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        const QStringList names = SplitByComma(GridSettingList(f.db(), "cqsaleshoukuan", "fshowname"));
+        QCOMPARE(names.at(1), QString("单据号"));
+        QCOMPARE(names.at(2), QString("日期"));
+        QCOMPARE(SplitByComma(GridSettingList(f.db(), "cqsaleshoukuan", "fwidth")).at(1), QString("130"));
     }
 
     void resetCountersThenANewNumber()
