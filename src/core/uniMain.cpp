@@ -10,6 +10,7 @@
 #include "core/uniFunction.h"
 #include "core/uniType.h"
 #include "platform/FocusNext.h"
+#include "platform/GlyphIcon.h"
 #include "platform/MessageBoxes.h"
 #include "platform/NavigationBar.h"
 #include "platform/StringGrid.h"
@@ -25,7 +26,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -118,27 +118,27 @@ void TfrmMain::buildNavigation()
     auto *layout = new QVBoxLayout(m_navigationPanel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_navigation);
-    const auto icon = [this](QStyle::StandardPixmap p) { return style()->standardIcon(p); };
+    const QColor blue(0x2b, 0x6c, 0xb0), green(0x2e, 0x8b, 0x57), orange(0xd9, 0x7a, 0x1a), red(0xb8, 0x3b, 0x3b),
+        purple(0x6b, 0x4f, 0xa8), teal(0x1f, 0x8a, 0x8a);
     const int basics = m_navigation->addPanel(QStringLiteral("基础资料"));
-    const std::pair<const char *, QStyle::StandardPixmap> basicButtons[] = {
-        {"产品资料", QStyle::SP_FileDialogContentsView}, {"原材价格", QStyle::SP_FileDialogDetailedView},
-        {"客户资料", QStyle::SP_DirHomeIcon},            {"联  系  人", QStyle::SP_DialogHelpButton},
-        {"消耗定额", QStyle::SP_FileDialogListView},     {"线缆资料", QStyle::SP_DriveHDIcon}};
-    for (const auto &[caption, pixmap] : basicButtons) {
+    const std::tuple<const char *, const char *, QColor> basicButtons[] = {
+        {"产品资料", "产", blue},   {"原材价格", "材", orange}, {"客户资料", "客", green},
+        {"联  系  人", "联", teal}, {"消耗定额", "耗", purple}, {"线缆资料", "缆", red}};
+    for (const auto &[caption, glyph, color] : basicButtons) {
         const QString text = S(caption);
         const QString command = text == QStringLiteral("产品资料") ? QStringLiteral("电缆产品")
                                 : text == QStringLiteral("联  系  人") ? QStringLiteral("联系人资料")
                                                                        : text;
-        m_navigation->addButton(basics, text, icon(pixmap), [this, command] { RunCommand(command); });
+        m_navigation->addButton(basics, text, GlyphIcon(S(glyph), color), [this, command] { RunCommand(command); });
     }
     const int business = m_navigation->addPanel(QStringLiteral("商务管理"));
-    const std::pair<const char *, QStyle::StandardPixmap> businessButtons[] = {
-        {"报        价", QStyle::SP_FileIcon},        {"送        货", QStyle::SP_ArrowForward},
-        {"收        款", QStyle::SP_DialogApplyButton}, {"查        单", QStyle::SP_FileDialogStart},
-        {"统        计", QStyle::SP_FileDialogInfoView}, {"事件管理", QStyle::SP_MessageBoxInformation}};
-    for (const auto &[caption, pixmap] : businessButtons) {
+    const std::tuple<const char *, const char *, QColor> businessButtons[] = {
+        {"报        价", "报", blue},  {"送        货", "送", green}, {"收        款", "收", orange},
+        {"查        单", "查", teal},  {"统        计", "统", purple}, {"事件管理", "事", red}};
+    for (const auto &[caption, glyph, color] : businessButtons) {
         const QString text = S(caption);
-        QAbstractButton *b = m_navigation->addButton(business, text, icon(pixmap), [this, text] { RunCommand(text); });
+        QAbstractButton *b =
+            m_navigation->addButton(business, text, GlyphIcon(S(glyph), color), [this, text] { RunCommand(text); });
         if (text == QStringLiteral("事件管理"))
             b->setVisible(false);
     }
@@ -179,15 +179,15 @@ void TfrmMain::buildToolBar()
     tb->setMovable(false);
     tb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     tb->setIconSize(QSize(24, 24));
-    const std::tuple<const char *, const char *, QStyle::StandardPixmap> buttons[] = {
-        {"导航", "导航", QStyle::SP_ToolBarHorizontalExtensionButton},
-        {"材料价格", "原材价格", QStyle::SP_FileDialogDetailedView},
-        {"价格变更", "价格变更", QStyle::SP_BrowserReload},
-        {"讨论", "在线讨论", QStyle::SP_DialogHelpButton},
-        {"退出", "退出", QStyle::SP_DialogCloseButton},
+    const std::tuple<const char *, const char *, const char *, QColor> buttons[] = {
+        {"导航", "导航", "≡", QColor(0x2b, 0x6c, 0xb0)},
+        {"材料价格", "原材价格", "材", QColor(0xd9, 0x7a, 0x1a)},
+        {"价格变更", "价格变更", "变", QColor(0x6b, 0x4f, 0xa8)},
+        {"讨论", "在线讨论", "论", QColor(0x1f, 0x8a, 0x8a)},
+        {"退出", "退出", "退", QColor(0xb8, 0x3b, 0x3b)},
     };
-    for (const auto &[caption, command, pixmap] : buttons) {
-        QAction *a = tb->addAction(style()->standardIcon(pixmap), S(caption));
+    for (const auto &[caption, command, glyph, color] : buttons) {
+        QAction *a = tb->addAction(GlyphIcon(S(glyph), color), S(caption));
         if (S(caption) == QStringLiteral("价格变更"))
             a->setToolTip(QStringLiteral("原材料价格变更记录"));
         const QString c = S(command);
