@@ -1,0 +1,13 @@
+#pragma once
+// The templates the quote, the delivery bill and the receipt print with, as
+// built with the program.
+
+#include <QStringList>
+
+// "报价单.ept", "销售单.ept", "收款单.ept".
+QStringList DefaultTemplateNames();
+
+// Copies each default template that home lacks into it, writable, and returns
+// the names copied. A template already there is left as the user made it.
+// Throws ReportError when a copy fails.
+QStringList InstallDefaultTemplates(const QString &home);

@@ -1,0 +1,195 @@
+// The templates built with the program: installed into a home when missing,
+// and printing the documents' variables and line queries as a sales office
+// hands them out. Page texts are compared with reference outputs.
+#include "ReportTestUtil.h"
+#include "core/DemoData.h"
+#include "core/SqlUtil.h"
+#include "report/CsvReportDataset.h"
+#include "report/DefaultTemplates.h"
+#include "report/ReportRunTime.h"
+#include "report/SqlReportDataset.h"
+#include "support/TestDataFile.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ReportTest;
+
+namespace {
+// The variables of the quote window, the print parameters among them.
+QList<std::pair<QString, QString>> quoteVariables()
+{
+    return {{"客户", "江苏华能电力工程有限公司"}, {"合同号", "HT2026-018"}, {"送货地址", "南京市江宁区"},
+            {"车牌", "FP001"}, {"备注", "含税含运费"}, {"单号", "BJ0007"}, {"日期", "2026-03-01"},
+            {"有效日期", "2026-03-31"}, {"竞争对手", ""}, {"制单", "管理员"}, {"经手", "张敏"},
+            {"业务员", "王磊"}, {"客户电话", "025-1234567"}, {"客户传真", "025-1234568"},
+            {"客户地址", "南京市鼓楼区中山路1号"}, {"公司名称", "Velqor电线电缆有限公司"},
+            {"公司地址", "江苏省无锡市滨湖区线缆工业园88号"}, {"公司电话", "0510-85551234"},
+            {"公司传真", "0510-85551235"}, {"开户银行", "中国工商银行无锡滨湖支行"},
+            {"银行账号", "1103 0201 0900 1234 567"}, {"总数量", "3400"}, {"总金额", "91520"},
+            {"大写", "玖万壹仟伍佰贰拾元整"}, {"材料价格", "铜:68500 PVC:9.8"}};
+}
+
+QStringList render(const QString &home, const QString &templateName, TReportDataset &lines,
+                   const QList<std::pair<QString, QString>> &variables, int *pages)
+{
+    TReportRunTime run(home);
+    QStringList messages;
+    run.SetMessageHandler([&](const QString &m, TReportMessageKind) { messages << m; });
+    run.SetReportFile(QDir(home).filePath(templateName));
+    run.AddDataset("VQ", &lines);
+    for (const auto &[name, value] : variables)
+        run.SetVarValue(name, value);
+    *pages = run.MakePages();
+    QStringList texts = messages;
+    for (int n = 1; n <= *pages; ++n)
+        texts << QString("== %1").arg(n) << pageTexts(run.PageFilePath(n));
+    run.DeletePageFiles();
+    return texts;
+}
+
+// The reference output kept with the tests; TANDREL_UPDATE_REFERENCE=1
+// writes actual as the new reference after a deliberate change of a template.
+QStringList reference(const QString &name, const QStringList &actual)
+{
+    QFile f(qEnvironmentVariable("TANDREL_SOURCE_DIR") + "/tests/report/reference/" + name);
+    if (qEnvironmentVariableIntValue("TANDREL_UPDATE_REFERENCE") == 1 && f.open(QIODevice::WriteOnly)) {
+        f.write((actual.join('\n') + '\n').toUtf8());
+        return actual;
+    }
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+}  // namespace
+
+class TestDefaultTemplates : public QObject {
+    Q_OBJECT
+private slots:
+    void installOnlyWhatIsMissing()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("销售单.ept"), "the user's own");
+        QCOMPARE(InstallDefaultTemplates(dir.path()), QStringList({"报价单.ept", "收款单.ept"}));
+        QCOMPARE(InstallDefaultTemplates(dir.path()), QStringList());
+        QFile own(dir.filePath("销售单.ept"));
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        QCOMPARE(own.readAll(), QByteArray("the user's own"));
+        QVERIFY(QFileInfo(dir.filePath("报价单.ept")).isWritable());
+    }
+
+    // Every variable and field the templates name is one the documents hand over.
+    void referencesAreTheDocumentsOwn_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("variables");
+        QTest::addColumn<QStringList>("fields");
+        const QStringList printParas{"公司名称", "公司地址", "公司电话", "公司传真", "开户银行", "银行账号"};
+        const QStringList people{"制单", "经手", "业务员", "客户电话", "客户传真", "客户地址", "大写"};
+        const QStringList lineFields{"内码", "行号", "编码", "产品名称", "型号", "规格", "数量",
+                                     "价格", "单位", "金额", "颜色", "包装", "行备注"};
+        QTest::newRow("quote") << "报价单.ept"
+                               << QStringList{"客户", "合同号", "送货地址", "车牌", "备注", "单号", "日期",
+                                              "有效日期", "竞争对手", "总数量", "总金额", "材料价格"} +
+                                      people + printParas
+                               << lineFields;
+        QTest::newRow("bill") << "销售单.ept"
+                              << QStringList{"客户", "合同号", "送货地址", "车牌", "备注", "单号", "日期",
+                                             "总数量", "总金额"} +
+                                     people + printParas
+                              << lineFields;
+        QTest::newRow("receipt") << "收款单.ept"
+                                 << QStringList{"客户名称", "收款金额", "收款日期", "收款单号", "合同号",
+                                                "出库单号", "备注"} +
+                                        people + printParas
+                                 << QStringList{"fbillno", "fdate", "fcontractno", "foutstockno", "FInvoiceNo",
+                                                "famount", "fmemo"};
+    }
+    void referencesAreTheDocumentsOwn()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, variables);
+        QFETCH(QStringList, fields);
+        QTemporaryDir dir;
+        InstallDefaultTemplates(dir.path());
+        TReportControl t;
+        t.LoadFromFile(dir.filePath(name));
+        QStringList texts;
+        int dataLines = 0;
+        for (const auto &line : t.Lines) {
+            bool data = false;
+            for (const auto &cell : line->Cells) {
+                const QString text = cell->CellText;
+                texts << text;
+                if (text.startsWith('#')) {
+                    data = true;
+                    QVERIFY2(fields.contains(ParseFieldReference(text).field), qPrintable(text));
+                } else if (text.startsWith('`') && !text.startsWith("`Sum") && !text.startsWith("`PageNum")) {
+                    QVERIFY2(variables.contains(text.mid(1)), qPrintable(text));
+                }
+            }
+            dataLines += data ? 1 : 0;
+        }
+        QCOMPARE(dataLines, 1);
+        for (const QString &needed : {"`公司名称", "`大写", "`制单", "`经手", "`业务员", "`PageNum/"})
+            QVERIFY2(texts.contains(needed), qPrintable(QString(needed)));
+        QVERIFY(texts.filter("`SumPage(").size() >= 1);
+        QVERIFY(texts.filter("`SumAll(").size() >= 1);
+        QCOMPARE(t.Paper, TPaperSettings());  // A4 portrait
+    }
+
+    void quoteReference()
+    {
+        QTemporaryDir dir;
+        InstallDefaultTemplates(dir.path());
+        QStringList rows;
+        for (int i = 1; i <= 34; ++i)
+            rows << QString("%1,电力电缆,YJV22,3*%2+1*%3,米,100,%4,%5,").arg(i).arg(i * 5).arg(i * 2).arg(26.8 + i).arg(
+                        (26.8 + i) * 100, 0, 'f', 2);
+        TCsvReportDataset lines(writeCsv(dir.filePath("q.csv"),
+                                         {"行号", "产品名称", "型号", "规格", "单位", "数量", "价格", "金额", "行备注"},
+                                         rows));
+        int pages = 0;
+        const QStringList texts = render(dir.path(), "报价单.ept", lines, quoteVariables(), &pages);
+        QCOMPARE(pages, 2);
+        QCOMPARE(texts, reference("quote.txt", texts));
+    }
+
+    // The documents' own line queries on a new data file with the demo data.
+    void documentsFromTheDataFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("firstRow");
+        QTest::newRow("bill") << "销售单.ept"
+                              << " select FInterID as 内码,FEntryID as 行号,FBianma as 编码,FName as 产品名称,FXinghao as "
+                                 "型号,  FGuige as 规格,FQty as 数量,FPrice as 价格,FUnit as 单位, FAmount as 金额,FColor as "
+                                 "颜色,FPack as 包装,FDescription as 行备注  from cqsalebill where FInterID=1 order by "
+                                 "FEntryID asc"
+                              << "1|";
+        QTest::newRow("receipt") << "收款单.ept" << " select * from cqsaleshoukuan where FInterID=1" << "SK0001|";
+    }
+    void documentsFromTheDataFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, sql);
+        QFETCH(QString, firstRow);
+        TestDataFile f;
+        AddDemoData(f.db());
+        InstallDefaultTemplates(f.home());
+        QSqlQuery query = RunSql(f.db(), sql);
+        TSqlReportDataset lines(query);
+        QVERIFY(lines.RecordCount() > 0);
+        int pages = 0;
+        const QStringList texts = render(f.home(), name, lines, {{"公司名称", "Velqor电线电缆有限公司"}}, &pages);
+        QCOMPARE(pages, 1);
+        QCOMPARE(texts.at(0), QString("== 1"));
+        QCOMPARE(texts.at(1), QString("Velqor电线电缆有限公司"));
+        QVERIFY(texts.filter(QRegularExpression("^" + QRegularExpression::escape(firstRow))).size() == 1);
+        QVERIFY(texts.contains("|第 1/1 页") || texts.contains("第 1/1 页"));
+    }
+};
+
+QTEST_MAIN(TestDefaultTemplates)
+#include "test_default_templates.moc"
