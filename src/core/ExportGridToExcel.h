@@ -1,0 +1,15 @@
+#pragma once
+// Exports a grid to a spreadsheet file chosen by the user: a save dialog
+// titled "保存" in the program home (unless request.FileName names the file),
+// ".xlsx" added when missing, the overwrite question for an existing file,
+// then the grid written as one sheet named request.SheetName (see
+// WriteGridXlsx) and opened with the desktop's program for it.
+// Returns true when a file was chosen, also when the overwrite was declined.
+// A file that cannot be written throws SpreadsheetError.
+
+#include "core/uniType.h"
+
+class QWidget;
+class StringGrid;
+
+bool ExportGridToExcel(const StringGrid &grid, const TSAVEGRID &request, QWidget *owner = nullptr);

@@ -1,0 +1,36 @@
+#pragma once
+// Grids to and from spreadsheet files. Writing makes an .xlsx workbook;
+// reading takes .xls (Excel 97-2003) and .xlsx files and gives every cell as
+// text. Failures throw SpreadsheetError naming the file and the reason.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+class GridCells;
+
+class SpreadsheetError : public std::runtime_error {
+public:
+    explicit SpreadsheetError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+// Writes the grid as it is shown into a workbook of one sheet: header row and
+// row-number column included, hidden columns left out, column widths,
+// alignment, colours and merges carried, the footer (when shown) as the last
+// row. Cells of right-aligned columns that read as numbers become numbers, all
+// other cells stay text (so "0042" keeps its zeros). Replaces an existing file.
+void WriteGridXlsx(const GridCells &grid, const QString &path, const QString &sheetName);
+
+// A name Excel accepts for a sheet: at most 31 characters, none of []:*?/\ ,
+// not empty.
+QString ValidSheetName(const QString &name);
+
+// The names of a workbook's sheets in order.
+QStringList SpreadsheetSheetNames(const QString &path);
+
+// The cells of one sheet (0 = the first) as rows of texts, from the sheet's
+// first cell to the last used row and column; empty cells are empty texts.
+// Numbers read as their shortest decimal text ("3", "12.5").
+QList<QStringList> ReadSpreadsheetSheet(const QString &path, int sheet);
