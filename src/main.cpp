@@ -5,13 +5,19 @@
 #include "core/uniData.h"
 #include "core/uniMain.h"
 #include "core/uniType.h"
+#include "platform/BringToFront.h"
 #include "platform/MessageBoxes.h"
+#include "platform/SingleInstance.h"
 
 int main(int argc, char **argv)
 {
     TandrelApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tandrel"));
     app.setApplicationDisplayName(AppTexts::ApplicationTitle);
+
+    SingleInstance instance(AppTexts::InstanceIdentity);
+    if (!instance.claim())
+        return 0;  // the running copy has been asked to come to the front
 
     TfrmData data;
     frmData = &data;
@@ -20,6 +26,7 @@ int main(int argc, char **argv)
         // A missing home or data file is made here on first start.
         ConnectAndLoadParameters(data, ResolveAppHome(app.arguments()));
         TfrmMain main(data);
+        QObject::connect(&instance, &SingleInstance::activationRequested, &main, [&main] { BringToFront(&main); });
         main.showMaximized();
         code = app.exec();
     } catch (const DbError &e) {
