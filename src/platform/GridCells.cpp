@@ -133,9 +133,14 @@ void GridCells::insertRows(int row, int count)
         return;
     if (!quiet())
         m_model->beginInsertRows({}, row - 1, row + count - 2);
-    std::vector<GridRow> fresh(count);
-    m_rows.insert(m_rows.begin() + (row - 1), std::make_move_iterator(fresh.begin()),
-                  std::make_move_iterator(fresh.end()));
+    if (row == rowCount() + 1) {
+        // Appending, as fills do row by row: no temporary rows.
+        m_rows.resize(m_rows.size() + size_t(count));
+    } else {
+        std::vector<GridRow> fresh(count);
+        m_rows.insert(m_rows.begin() + (row - 1), std::make_move_iterator(fresh.begin()),
+                      std::make_move_iterator(fresh.end()));
+    }
     m_numbers.insert(m_numbers.begin() + (row - 1), size_t(count), QString());
     if (!quiet())
         m_model->endInsertRows();
@@ -341,6 +346,8 @@ Qt::Alignment GridCells::alignment(int col, int row) const
         a = Qt::AlignHCenter;
     else if (const GridCellStyle *s = cellStyle(col, row); s && s->alignment)
         a = s->alignment;
+    else if (col == 0 && row != FooterRow)
+        a = Qt::AlignHCenter;  // row numbers
     else
         a = columnAlignment(col);
     if (!(a & Qt::AlignHorizontal_Mask))

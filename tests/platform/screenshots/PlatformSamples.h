@@ -1,0 +1,12 @@
+#pragma once
+// Sample windows that show the platform's widgets with demo data.
+
+#include <QSqlDatabase>
+
+class QWidget;
+
+// A material list filled from the settings rows, with an editable price
+// column, a footer sum, a merged coloured subtotal row and a cell button.
+QWidget *MakeGridSample(const QSqlDatabase &db);
+// The navigation bar and gradient labels side by side.
+QWidget *MakeWidgetSample();
