@@ -96,8 +96,12 @@ void GridCells::setCell(int col, int row, const QString &text)
         return;
     else if (col == 0)
         m_numbers[row - 1] = text;
-    else
-        m_rows[row - 1].setCell(col - 1, text);
+    else {
+        GridRow &r = m_rows[row - 1];
+        if (r.storedCells() == 0 && row > 1)  // a fill's new row: about as long as the one before
+            r.reserve(m_columnCount, m_rows[row - 2].textLength() + 16);
+        r.setCell(col - 1, text);
+    }
     cellChanged(col, row);
 }
 

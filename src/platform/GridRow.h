@@ -39,6 +39,13 @@ public:
     QStringView cell(int i) const;
     void setCell(int i, QStringView text);
     int storedCells() const { return int(m_ends.size()); }
+    int textLength() const { return int(m_text.size()); }
+    // Room for a row being filled cell by cell, to spare reallocations.
+    void reserve(int cells, int chars)
+    {
+        m_ends.reserve(size_t(cells));
+        m_text.reserve(chars);
+    }
     // Keeps the first count cells.
     void truncate(int count);
     void insertCells(int i, int count);
