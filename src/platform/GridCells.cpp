@@ -503,6 +503,36 @@ QString GridCells::button(int col, int row) const
     return s ? s->button : QString();
 }
 
+void GridCells::setCheckBox(int col, int row, bool checked)
+{
+    if (row == FooterRow || col < 1)
+        return;
+    if (GridCellStyle *s = editCellStyle(col, row)) {
+        s->checkBox = checked ? 1 : 0;
+        cellChanged(col, row);
+    }
+}
+
+void GridCells::removeCheckBox(int col, int row)
+{
+    if (GridCellStyle *s = editCellStyle(col, row)) {
+        s->checkBox = -1;
+        cellChanged(col, row);
+    }
+}
+
+bool GridCells::hasCheckBox(int col, int row) const
+{
+    const GridCellStyle *s = cellStyle(col, row);
+    return s && s->checkBox >= 0;
+}
+
+bool GridCells::isChecked(int col, int row) const
+{
+    const GridCellStyle *s = cellStyle(col, row);
+    return s && s->checkBox == 1;
+}
+
 // ---------------------------------------------------------------- footer
 
 void GridCells::setFooterVisible(bool visible)

@@ -125,6 +125,12 @@ public:
     void setButton(int col, int row, const QString &caption);
     QString button(int col, int row) const;
 
+    // A tick box in the cell, which the user ticks even in a read-only grid.
+    void setCheckBox(int col, int row, bool checked);
+    void removeCheckBox(int col, int row);
+    bool hasCheckBox(int col, int row) const;
+    bool isChecked(int col, int row) const;
+
     // --- footer -----------------------------------------------------------
     bool isFooterVisible() const { return m_footerVisible; }
     void setFooterVisible(bool visible);

@@ -35,6 +35,10 @@ QVariant GridTableModel::data(const QModelIndex &index, int role) const
         const QColor c = m_cells.background(col, row);
         return c.isValid() ? QVariant(QBrush(c)) : QVariant();
     }
+    case Qt::CheckStateRole:
+        if (!m_cells.hasCheckBox(col, row))
+            return {};
+        return m_cells.isChecked(col, row) ? Qt::Checked : Qt::Unchecked;
     default:
         return {};
     }
@@ -42,6 +46,10 @@ QVariant GridTableModel::data(const QModelIndex &index, int role) const
 
 bool GridTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
+    if (index.isValid() && role == Qt::CheckStateRole && m_cells.hasCheckBox(index.column() + 1, index.row() + 1)) {
+        m_cells.setCheckBox(index.column() + 1, index.row() + 1, value.toInt() == Qt::Checked);
+        return true;
+    }
     if (!index.isValid() || role != Qt::EditRole)
         return false;
     return m_cells.editCell(index.column() + 1, index.row() + 1, value.toString());
@@ -79,6 +87,8 @@ Qt::ItemFlags GridTableModel::flags(const QModelIndex &index) const
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (!m_cells.isCellReadOnly(index.column() + 1, index.row() + 1))
         f |= Qt::ItemIsEditable;
+    if (m_cells.hasCheckBox(index.column() + 1, index.row() + 1))
+        f |= Qt::ItemIsUserCheckable;
     return f;
 }
 

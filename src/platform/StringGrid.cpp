@@ -139,6 +139,13 @@ bool StringGrid::moveSelectedRows(int delta)
     return true;
 }
 
+void StringGrid::setHeaderSorting(bool on)
+{
+    if (on && !isSortingEnabled())
+        horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);  // no column yet: nothing is sorted now
+    setSortingEnabled(on);
+}
+
 // ---------------------------------------------------------------- keys
 
 void StringGrid::keyPressEvent(QKeyEvent *event)

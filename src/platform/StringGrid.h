@@ -16,8 +16,7 @@
 //     advgrid->cells().setValidator([](int col, int row, QString &v) { ... });
 //     connect(advgrid, &StringGrid::currentCellChanged, this, ...);
 //
-// Header-click sorting is QTableView::setSortingEnabled (off unless switched
-// on); whole-row selection is setSelectionBehavior(SelectRows).
+// Whole-row selection is setSelectionBehavior(SelectRows).
 
 #include "platform/GridCells.h"
 
@@ -61,6 +60,11 @@ public:
     // Moves the selected block of rows one or more places (negative = up) and
     // keeps it selected. Does nothing at the top or bottom; returns whether it moved.
     bool moveSelectedRows(int delta);
+
+    // Header clicks sort the rows by that column, with an indicator (off unless
+    // switched on). Switching it on does not sort by itself.
+    void setHeaderSorting(bool on);
+    bool headerSorting() const { return isSortingEnabled(); }
 
     // --- layout ---------------------------------------------------------------
     // Widens or narrows every shown column to its header and texts (hidden

@@ -221,6 +221,42 @@ private slots:
         QCOMPARE(clicked.first(), (QList<QVariant>{3, 2}));
     }
 
+    void headerSortingSortsOnClickOnly()
+    {
+        StringGrid grid;
+        fill(grid.cells(), 2, 3);
+        grid.cells().setCell(1, 1, QStringLiteral("c"));
+        grid.cells().setCell(1, 2, QStringLiteral("a"));
+        grid.cells().setCell(1, 3, QStringLiteral("b"));
+        showActive(grid);
+        grid.setHeaderSorting(true);
+        QCOMPARE(grid.cells().cell(1, 1), QStringLiteral("c"));  // switching on sorts nothing
+        QHeaderView *h = grid.horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(0) + 5, 5));
+        QCOMPARE(grid.cells().cell(1, 1), QStringLiteral("a"));
+        QCOMPARE(grid.cells().cell(1, 3), QStringLiteral("c"));
+        QVERIFY(h->isSortIndicatorShown());
+        grid.setHeaderSorting(false);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(0) + 5, 5));
+        QCOMPARE(grid.cells().cell(1, 1), QStringLiteral("a"));
+    }
+
+    void tickBoxesWorkInReadOnlyLists()
+    {
+        StringGrid grid;
+        fill(grid.cells(), 3, 2);
+        grid.cells().setReadOnly(true);
+        grid.cells().setCheckBox(3, 1, false);
+        grid.cells().setCheckBox(3, 2, false);
+        showActive(grid);
+        const QRect cell = grid.visualRect(grid.model()->index(1, 2));
+        // The tick box is drawn at the cell's left; click it.
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 10, cell.center().y()));
+        QVERIFY(!grid.cells().isChecked(3, 1));
+        QVERIFY(grid.cells().isChecked(3, 2));
+        QVERIFY(!grid.cells().hasCheckBox(2, 2));
+    }
+
     void hiddenColumnsAndWidthsFollowTheCells()
     {
         StringGrid grid;
