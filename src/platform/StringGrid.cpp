@@ -36,8 +36,8 @@ StringGrid::StringGrid(QWidget *parent)
         m_footer->update();
     });
     connect(m_cells->tableModel(), &QAbstractItemModel::modelReset, this, &StringGrid::applyLayout);
-    connect(m_cells->tableModel(), &QAbstractItemModel::rowsInserted, this, &StringGrid::applyMerges);
-    connect(m_cells->tableModel(), &QAbstractItemModel::rowsRemoved, this, &StringGrid::applyMerges);
+    // Qt shifts merges itself when rows come and go; the number column may need room.
+    connect(m_cells->tableModel(), &QAbstractItemModel::rowsInserted, this, &StringGrid::fitRowNumbers);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
         if (!m_applyingLayout)
             m_cells->setColumnWidth(section + 1, size);  // the user dragged a column border
@@ -185,13 +185,20 @@ void StringGrid::applyLayout()
         if (!hidden && header->sectionSize(col - 1) != m_cells->columnWidth(col))
             header->resizeSection(col - 1, m_cells->columnWidth(col));
     }
-    // The number column is as wide as asked, and at least as wide as its numbers.
-    const QString widest = QString(QString::number(std::max(m_cells->rowCount(), 9)).size() + 1, QLatin1Char('0'));
-    verticalHeader()->setFixedWidth(std::max(m_cells->columnWidth(0), fontMetrics().horizontalAdvance(widest) + 8));
+    fitRowNumbers();
     m_applyingLayout = false;
     applyMerges();
     updateGeometries();
     m_footer->update();
+}
+
+void StringGrid::fitRowNumbers()
+{
+    // As wide as asked, and at least as wide as the numbers need.
+    const QString widest = QString(QString::number(std::max(m_cells->rowCount(), 9)).size() + 1, QLatin1Char('0'));
+    const int width = std::max(m_cells->columnWidth(0), fontMetrics().horizontalAdvance(widest) + 8);
+    if (verticalHeader()->width() != width)
+        verticalHeader()->setFixedWidth(width);
 }
 
 void StringGrid::applyMerges()

@@ -91,6 +91,7 @@ private:
     friend class GridItemDelegate;
     void applyLayout();
     void applyMerges();
+    void fitRowNumbers();
     int footerHeight() const;
 
     GridCells *m_cells;

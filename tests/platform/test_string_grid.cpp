@@ -257,6 +257,25 @@ private slots:
         QVERIFY(!grid.cells().hasCheckBox(2, 2));
     }
 
+    void mergesFollowTheirRows()
+    {
+        StringGrid grid;
+        fill(grid.cells(), 4, 3);
+        grid.cells().mergeCells(2, 2, 3);
+        QCOMPARE(grid.columnSpan(1, 1), 3);
+        grid.cells().insertRows(1);
+        QCOMPARE(grid.columnSpan(2, 1), 3);
+        QCOMPARE(grid.columnSpan(1, 1), 1);
+        grid.cells().moveRows(3, 3, 1);
+        QCOMPARE(grid.columnSpan(3, 1), 3);
+        grid.cells().sortByColumn(1, Qt::DescendingOrder);  // "1:3", "1:2", "1:1", "" by text
+        QCOMPARE(grid.cells().cell(1, 2), QStringLiteral("1:2"));
+        QCOMPARE(grid.columnSpan(1, 1), 3);
+        grid.cells().setRowCount(30);
+        grid.cells().setRowCount(300);
+        QVERIFY(grid.verticalHeader()->width() >= grid.fontMetrics().horizontalAdvance(QStringLiteral("300")));
+    }
+
     void hiddenColumnsAndWidthsFollowTheCells()
     {
         StringGrid grid;
