@@ -60,7 +60,7 @@ Tfrmgridsetting::Tfrmgridsetting(QSqlDatabase db, const QString &caption, const 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_grid);
     layout->addLayout(buttons);
-    resize(360, 480);
+    resize(400, 520);
 }
 
 void Tfrmgridsetting::Save()

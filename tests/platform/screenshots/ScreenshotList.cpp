@@ -4,6 +4,9 @@
 #include "core/UNILOGIN.h"
 #include "core/UNISYSSETTING.h"
 #include "core/uniAbout.h"
+#include "core/uniData.h"
+#include "core/unigridsetting.h"
+#include "core/uniMain.h"
 
 // Add a window with one line: {file name, how to make it, size or {}}.
 const std::vector<WindowShot> &ScreenshotList()
@@ -14,6 +17,10 @@ const std::vector<WindowShot> &ScreenshotList()
         {QStringLiteral("TfrmAbout"), [](ScreenshotContext &) { return new TfrmAbout; }, {}},
         {QStringLiteral("TFRMLOGIN"), [](ScreenshotContext &c) { return new TFRMLOGIN(c.db); }, {}},
         {QStringLiteral("TFRMSYSSETTING"), [](ScreenshotContext &c) { return new TFRMSYSSETTING(c.db); }, {}},
+        {QStringLiteral("TfrmMain"), [](ScreenshotContext &) { return new TfrmMain(*frmData, false); }, {1280, 800}},
+        {QStringLiteral("Tfrmgridsetting"),
+         [](ScreenshotContext &c) { return new Tfrmgridsetting(c.db, QStringLiteral("表格设置-报价单"), QStringLiteral("cqsalequote")); },
+         {}},
     };
     return list;
 }
