@@ -9,6 +9,8 @@
 #include "platform/MessageBoxes.h"
 #include "platform/SingleInstance.h"
 
+#include <QScreen>
+
 int main(int argc, char **argv)
 {
     TandrelApplication app(argc, argv);
@@ -27,6 +29,9 @@ int main(int argc, char **argv)
         ConnectAndLoadParameters(data, ResolveAppHome(app.arguments()));
         TfrmMain main(data);
         QObject::connect(&instance, &SingleInstance::activationRequested, &main, [&main] { BringToFront(&main); });
+        // Fill the desktop also where no window manager maximises windows.
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            main.setGeometry(screen->availableGeometry());
         main.showMaximized();
         code = app.exec();
     } catch (const DbError &e) {
