@@ -7,6 +7,7 @@ constexpr int kFileHeader = 14;
 constexpr int kCoreHeader = 12;
 constexpr int kInfoHeader = 40;
 constexpr uint32_t kBitFields = 3;
+constexpr int64_t kMaxPixels = 16 * 1024 * 1024;
 
 uint32_t u32(const char *p) { return qFromLittleEndian<uint32_t>(p); }
 uint16_t u16(const char *p) { return qFromLittleEndian<uint16_t>(p); }
@@ -55,12 +56,16 @@ qint64 BmpImageLength(const char *data, qint64 size, QString *why)
         colours = clrUsed;
     else if (bitCount <= 8)
         colours = int64_t(1) << bitCount;
-    if (sizeImage > 0) {
-        pixels = sizeImage;
-    } else {
-        const int64_t rowSize = (width * bitCount + 31) / 32 * 4;
-        pixels = rowSize * (height < 0 ? -height : height);
-    }
+    const int64_t rows = height < 0 ? -height : height;
+    const int64_t rowSize = (width * bitCount + 31) / 32 * 4;
+    const bool compressed = compression == 1 || compression == 2 || compression == 4 || compression == 5;
+    pixels = sizeImage > 0 ? int64_t(sizeImage) : rowSize * rows;
+    // Rows that are not there would be invented; a compressed picture may be
+    // small on disk, but not beyond any picture a template shows.
+    if (!compressed && pixels < rowSize * rows)
+        return fail(why, QStringLiteral("图片的像素数据不完整"));
+    if (compressed && width * rows > kMaxPixels)
+        return fail(why, QStringLiteral("图片太大"));
     const int64_t total = kFileHeader + int64_t(headerSize) + colours * colourSize + masks + pixels;
     if (colours > (int64_t(1) << 24) || total > size)
         return fail(why, QStringLiteral("图片不完整"));
@@ -88,16 +93,15 @@ QByteArray BmpFileImage(const QImage &picture)
     qToLittleEndian<uint32_t>(pixelBytes, h + 20);
     qToLittleEndian<int32_t>(3780, h + 24);  // 96 dpi in pixels per metre
     qToLittleEndian<int32_t>(3780, h + 28);
-    out.reserve(out.size() + int(pixelBytes));
-    QByteArray row(rowSize, '\0');
-    for (int y = height - 1; y >= 0; --y) {
+    out.append(qsizetype(pixelBytes), '\0');  // row padding stays zero
+    uchar *dst = reinterpret_cast<uchar *>(out.data()) + kFileHeader + kInfoHeader;
+    for (int y = height - 1; y >= 0; --y, dst += rowSize) {
         const uchar *src = image.constScanLine(y);
         for (int x = 0; x < width; ++x) {  // BMP keeps blue, green, red
-            row[3 * x] = char(src[3 * x + 2]);
-            row[3 * x + 1] = char(src[3 * x + 1]);
-            row[3 * x + 2] = char(src[3 * x]);
+            dst[3 * x] = src[3 * x + 2];
+            dst[3 * x + 1] = src[3 * x + 1];
+            dst[3 * x + 2] = src[3 * x];
         }
-        out += row;
     }
     return out;
 }

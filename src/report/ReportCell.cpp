@@ -139,9 +139,9 @@ void TReportCell::SetLogFont(const TLogFont &font)
 
 void TReportCell::CalcMinHeight()
 {
-    const int borders = TopLineWidth + BottomLineWidth;
+    const int borders = ClampGeometry(int64_t(TopLineWidth) + BottomLineWidth);
     if (2 * int64_t(TextMargin) >= CellWidth) {
-        MinHeight = borders + 18;
+        MinHeight = ClampGeometry(int64_t(borders) + 18);
         return;
     }
     if (OwnerCell) {
@@ -150,11 +150,11 @@ void TReportCell::CalcMinHeight()
     }
     const int measured = MeasureTextHeight(CellText, LogFont, CellWidth - 2 * TextMargin);
     if (SlaveCells.empty()) {
-        MinHeight = measured + borders + 2;
+        MinHeight = ClampGeometry(int64_t(measured) + borders + 2);
         return;
     }
-    RequiredHeight = measured + borders + 2;
-    MinHeight = borders + 18;
+    RequiredHeight = ClampGeometry(int64_t(measured) + borders + 2);
+    MinHeight = ClampGeometry(int64_t(borders) + 18);
     if (OwnerLine)
         OwnerLine->UpdateLineHeight();
     for (TReportCell *slave : SlaveCells)
@@ -166,12 +166,12 @@ void TReportCell::CalcMinHeight()
 // lowest line takes up the shortfall.
 void TReportCell::calcSlaveMinHeight()
 {
-    MinHeight = TopLineWidth + BottomLineWidth + 18;
+    MinHeight = ClampGeometry(int64_t(TopLineWidth) + BottomLineWidth + 18);
     const TReportCell *master = OwnerCell;
-    int sum = 0;
+    int64_t sum = 0;
     const TReportCell *lowest = nullptr;
     for (TReportCell *s : master->SlaveCells) {
-        s->MinHeight = s->TopLineWidth + s->BottomLineWidth + 18;
+        s->MinHeight = ClampGeometry(int64_t(s->TopLineWidth) + s->BottomLineWidth + 18);
         if (!s->OwnerLine)
             continue;
         s->OwnerLine->UpdateLineHeight();
@@ -181,40 +181,29 @@ void TReportCell::calcSlaveMinHeight()
             (s->LineTop() == lowest->LineTop() && s->OwnerLine->Index > lowest->OwnerLine->Index))
             lowest = s;
     }
-    const int available = master->LineHeight() + sum;
+    const int64_t available = master->LineHeight() + sum;
     if (lowest == this && available < master->RequiredHeight)
-        MinHeight = LineHeight() + (master->RequiredHeight - available);
+        MinHeight = ClampGeometry(LineHeight() + (master->RequiredHeight - available));
 }
 
 void TReportCell::CalcRects()
 {
-    const int top = LineTop();
-    const int lineHeight = LineHeight();
-    const int right = CellLeft + CellWidth;
-    if (SlaveCells.empty()) {
-        CellRect = {CellLeft, top, right, top + lineHeight};
-        TextRect = {CellLeft + TextMargin + 1, top + TopLineWidth + 1, right - TextMargin - 1,
-                    top + MinHeight - BottomLineWidth - 1};
-        int d = 0;
-        if (VertAlign == 1)
-            d = Nearest((lineHeight - MinHeight) / 2.0);
-        else if (VertAlign == 2)
-            d = lineHeight - MinHeight;
-        TextRect.top += d;
-        TextRect.bottom += d;
-        return;
+    const int64_t top = LineTop();
+    const int64_t lineHeight = LineHeight();
+    const int64_t left = CellLeft, right = int64_t(CellLeft) + CellWidth;
+    int64_t block = lineHeight, required = MinHeight, textRight = right - TextMargin - 1;
+    if (!SlaveCells.empty()) {
+        for (const TReportCell *s : SlaveCells)
+            block += s->LineHeight();
+        required = RequiredHeight;
+        textRight = right - TextMargin;  // one unit wider than a plain cell's
     }
-    int block = lineHeight;
-    for (const TReportCell *s : SlaveCells)
-        block += s->LineHeight();
-    CellRect = {CellLeft, top, right, top + block};
-    TextRect = {CellLeft + TextMargin + 1, top + TopLineWidth + 1, right - TextMargin,
-                top + RequiredHeight - BottomLineWidth - 1};
-    int d = 0;
+    int64_t d = 0;
     if (VertAlign == 1)
-        d = Nearest((block - RequiredHeight) / 2.0);
+        d = Nearest((block - required) / 2.0);
     else if (VertAlign == 2)
-        d = block - RequiredHeight;
-    TextRect.top += d;
-    TextRect.bottom += d;
+        d = block - required;
+    CellRect = {ClampGeometry(left), ClampGeometry(top), ClampGeometry(right), ClampGeometry(top + block)};
+    TextRect = {ClampGeometry(left + TextMargin + 1), ClampGeometry(top + TopLineWidth + 1 + d),
+                ClampGeometry(textRight), ClampGeometry(top + required - BottomLineWidth - 1 + d)};
 }

@@ -22,7 +22,7 @@ std::vector<TRect> LayoutLines(const std::vector<TReportLine *> &lines, int topM
         const TRect before = line->LineRect;
         line->SetLineTop(top);
         line->CalcLineRect();
-        top += line->LineHeight();
+        top = ClampGeometry(int64_t(top) + line->LineHeight());
         if (line->LineRect == before)
             continue;
         changed.push_back(line->LineRect);

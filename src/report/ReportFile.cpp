@@ -45,6 +45,8 @@ public:
     int32_t i32() { return qFromLittleEndian<int32_t>(take(4)); }
     uint8_t u8() { return uint8_t(*take(1)); }
     bool flag() { return u8() != 0; }
+    // Heights the layout computes anew; kept within the layout's bounds.
+    int32_t derived() { return ClampGeometry(i32()); }
     int32_t geometry(const char *what)
     {
         const int32_t v = i32();
@@ -98,8 +100,8 @@ void readCell(Reader &r, uint16_t magic, TReportFileKind kind, TReportCell &c, C
     c.CellRect = r.rect();
     c.TextRect = r.rect();
     c.HeightFloor = r.geometry("HeightFloor");
-    c.MinHeight = r.geometry("MinHeight");
-    c.RequiredHeight = r.geometry("RequiredHeight");
+    c.MinHeight = r.derived();
+    c.RequiredHeight = r.derived();
     c.LeftLine = r.flag();
     c.LeftLineWidth = r.geometry("LeftLineWidth");
     c.TopLine = r.flag();
@@ -140,7 +142,8 @@ void readCell(Reader &r, uint16_t magic, TReportFileKind kind, TReportCell &c, C
 }
 
 // Owner references and slave lists must describe the same blocks: a slave has
-// one master, no slaves of its own, and is not its own master.
+// one master, no slaves of its own, and is not its own master. Everything is
+// checked before any cell is linked, so a refused file frees cleanly.
 void resolveMerges(Reader &r, TReportFileContent &content, std::vector<CellRef> &refs)
 {
     auto cellAt = [&](int32_t line, int32_t cell) -> TReportCell * {
@@ -149,25 +152,32 @@ void resolveMerges(Reader &r, TReportFileContent &content, std::vector<CellRef> 
             r.fail(QStringLiteral("合并单元格引用了不存在的单元格（第 %1 行第 %2 个）").arg(line + 1).arg(cell + 1));
         return content.lines[size_t(line)]->Cell(cell);
     };
-    QHash<const TReportCell *, const TReportCell *> masterOf;
-    for (CellRef &ref : refs) {
-        for (const auto &[line, cell] : ref.slaves) {
+    auto contradiction = [&](const CellRef &ref) {
+        r.fail(QStringLiteral("合并单元格的引用自相矛盾（第 %1 行第 %2 个）")
+                   .arg(ref.cell->OwnerLine->Index + 1)
+                   .arg(ref.position + 1));
+    };
+    QHash<const TReportCell *, TReportCell *> masterOf;
+    std::vector<std::vector<TReportCell *>> slaves(refs.size());
+    for (size_t i = 0; i < refs.size(); ++i) {
+        for (const auto &[line, cell] : refs[i].slaves) {
             TReportCell *slave = cellAt(line, cell);
-            if (slave == ref.cell || masterOf.contains(slave))
-                r.fail(QStringLiteral("合并单元格的引用自相矛盾（第 %1 行第 %2 个）").arg(line + 1).arg(cell + 1));
-            masterOf.insert(slave, ref.cell);
-            ref.cell->SlaveCells.push_back(slave);
+            if (slave == refs[i].cell || masterOf.contains(slave))
+                contradiction(refs[i]);
+            masterOf.insert(slave, refs[i].cell);
+            slaves[i].push_back(slave);
         }
     }
-    for (CellRef &ref : refs) {
-        TReportCell *owner = (ref.ownerLine < 0 || ref.ownerCell < 0) ? nullptr : cellAt(ref.ownerLine, ref.ownerCell);
-        const bool listed = masterOf.contains(ref.cell);
-        if ((owner != nullptr) != listed || (owner && masterOf.value(ref.cell) != owner) ||
-            (owner && !ref.cell->SlaveCells.empty()))
-            r.fail(QStringLiteral("合并单元格的引用自相矛盾（第 %1 行第 %2 个）")
-                       .arg(ref.cell->OwnerLine->Index + 1)
-                       .arg(ref.position + 1));
-        ref.cell->OwnerCell = owner;
+    std::vector<TReportCell *> owners(refs.size());
+    for (size_t i = 0; i < refs.size(); ++i) {
+        const CellRef &ref = refs[i];
+        owners[i] = (ref.ownerLine < 0 || ref.ownerCell < 0) ? nullptr : cellAt(ref.ownerLine, ref.ownerCell);
+        if (owners[i] != masterOf.value(ref.cell) || (owners[i] && !slaves[i].empty()))
+            contradiction(ref);
+    }
+    for (size_t i = 0; i < refs.size(); ++i) {
+        refs[i].cell->OwnerCell = owners[i];
+        refs[i].cell->SlaveCells = std::move(slaves[i]);
     }
 }
 
@@ -262,9 +272,9 @@ TReportFileContent ReadReportFile(const QByteArray &data, TReportFileKind kind)
     refs.reserve(size_t(cells));
     for (const auto &line : content.lines) {
         line->Index = r.i32();
-        line->MinHeight = r.geometry("MinHeight");
+        line->MinHeight = r.derived();
         line->DragHeight = r.geometry("DragHeight");
-        line->LineTop = r.geometry("LineTop");
+        line->LineTop = r.derived();
         line->LineRect = r.rect();
         for (int i = 0; i < line->CellCount(); ++i) {
             refs.push_back({});

@@ -50,7 +50,7 @@ void TReportLine::UpdateLineHeight()
         TReportCell *cell = Cell(i);
         cell->CellIndex = i;
         if (i > 0)
-            cell->SetLeft(Cell(i - 1)->CellLeft + Cell(i - 1)->CellWidth);
+            cell->SetLeft(ClampGeometry(int64_t(Cell(i - 1)->CellLeft) + Cell(i - 1)->CellWidth));
         else if (ReportControl)
             cell->SetLeft(ReportControl->LeftMarginPx);
         MinHeight = std::max({MinHeight, cell->MinHeight, cell->HeightFloor});
@@ -68,12 +68,12 @@ void TReportLine::SetLineTop(int top)
 
 void TReportLine::CalcLineRect()
 {
-    int width = 0;
+    int64_t width = 0;
     for (int i = 0; i < CellCount(); ++i) {
         Cell(i)->CellIndex = i;
         Cell(i)->CalcRects();
         width += Cell(i)->CellWidth;
     }
     const int left = Cells.empty() ? 0 : Cell(0)->CellLeft;
-    LineRect = {left, LineTop, left + width, LineTop + LineHeight()};
+    LineRect = {left, LineTop, ClampGeometry(left + width), ClampGeometry(int64_t(LineTop) + LineHeight())};
 }

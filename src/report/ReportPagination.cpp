@@ -22,10 +22,10 @@ std::vector<TReportLine *> pointers(const Lines &lines)
 }
 
 // The height of a finished section, its blocks laid out.
-int sectionHeight(const Lines &lines)
+int64_t sectionHeight(const Lines &lines)
 {
     LayoutLines(pointers(lines), 0);
-    int height = 0;
+    int64_t height = 0;
     for (const auto &line : lines)
         height += line->LineHeight();
     return height;
@@ -50,7 +50,7 @@ private:
     const TReportLine *m_dataLine = nullptr;
     TReportDataset *m_detail = nullptr;
     Lines m_header, m_pageFooter, m_finalFooter, m_rows;
-    int m_rowsHeight = 0;
+    int64_t m_rowsHeight = 0;
     int m_page = 1;
     int m_counter = 0;
 };
@@ -200,16 +200,18 @@ int TReportRunTime::Pagination::run()
     rt.m_mergeMap.clear();
 
     const TReportPageSettings &p = rt.m_page;
-    const int header = sectionHeight(m_header);
-    const int pageFooter = sectionHeight(m_pageFooter);
-    const int finalFooter = sectionHeight(m_finalFooter);
-    auto height = [&](int footer) { return p.TopMarginPx + header + m_rowsHeight + footer + p.BottomMarginPx; };
+    const int64_t header = sectionHeight(m_header);
+    const int64_t pageFooter = sectionHeight(m_pageFooter);
+    const int64_t finalFooter = sectionHeight(m_finalFooter);
+    auto height = [&](int64_t footer) {
+        return int64_t(p.TopMarginPx) + header + m_rowsHeight + footer + p.BottomMarginPx;
+    };
     bool moveNext = true, blankRowsDone = false;
     while (true) {
         if (rt.AddSpace && m_counter == records && height(finalFooter) < p.PageHeight) {
             while (true) {
                 auto blank = dataRow(true);
-                const int h = blank->LineHeight();
+                const int64_t h = blank->LineHeight();
                 if (h <= 0)
                     break;  // a row without height would never fill the page
                 m_rowsHeight += h;

@@ -5,11 +5,16 @@
 #include <QColor>
 #include <QRect>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 
 namespace ReportUnits {
 inline constexpr int PixelsPerInch = 96;  // LOGPIXELSX and LOGPIXELSY of the page
 }
+
+// Sums of page units are formed in 64 bits and kept within ±10^9, far beyond
+// any page, so that a damaged file cannot make the layout overflow.
+inline int32_t ClampGeometry(int64_t v) { return int32_t(std::clamp<int64_t>(v, -1000000000, 1000000000)); }
 
 // nearest(x) of the report engine: trunc(x + 0.5), half up for the values that occur.
 inline int Nearest(double x) { return int(x + 0.5); }

@@ -335,12 +335,20 @@ private slots:
         QTest::newRow("slave that does not exist") << patched("1.0.owner", 12, 7);
         QTest::newRow("slave whose owner says otherwise") << patched("2.0.owner", 0, -1);
         QTest::newRow("slave of another cell") << patched("3.0.owner", 4, 1);
+        EptBuilder upward = mergedExample();  // a master below its slave, which does not name it
+        upward.lines[3][1].slaves = {{0, 0}};
+        QTest::newRow("slave above a master it does not name") << upward.build();
         QTest::newRow("master listing itself") << patched("1.0.owner", 12, 1);
         QTest::newRow("negative slave count") << patched("1.0.owner", 8, -1);
         QTest::newRow("width beyond any page") << patched("0.0.record", 12, 2000000000);
         QByteArray bm = good;
         bm[at["0.0.text"] + 4 + 5 + 4 + 1] = 'X';  // "title", format length, picture flag, then "BM"
         QTest::newRow("picture that is not BMP") << bm;
+        EptBuilder shortPicture = mergedExample();
+        QByteArray bmp = tinyBmp(3, 2, Qt::red);
+        EptBuilder::patchI32(bmp, 34, 8);  // biSizeImage: one of the two rows
+        shortPicture.lines[0][0].picture = bmp.left(bmp.size() - 8);
+        QTest::newRow("picture rows missing") << shortPicture.build();
         for (int cut : {1, 58, 59, 70, int(at["0.0.text"]) + 6, int(at["trailer"]), int(good.size()) - 1})
             QTest::addRow("truncated to %d bytes", cut) << good.left(cut);
     }
