@@ -5,6 +5,7 @@
 #include "core/uniData.h"
 #include "core/uniMain.h"
 #include "core/uniType.h"
+#include "costing/uniMaterial.h"
 #include "platform/BringToFront.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SingleInstance.h"
@@ -32,6 +33,7 @@ int main(int argc, char **argv)
         // Fill the desktop also where no window manager maximises windows.
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             main.setGeometry(screen->availableGeometry());
+        new TfrmMaterial(data.db(), &main);  // hidden until "原材价格"
         main.showMaximized();
         code = app.exec();
     } catch (const DbError &e) {

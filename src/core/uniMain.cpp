@@ -9,11 +9,15 @@
 #include "core/uniData.h"
 #include "core/uniFunction.h"
 #include "core/uniType.h"
+#include "costing/uniBOM.h"
+#include "costing/uniChangePrice.h"
+#include "costing/uniMaterial.h"
 #include "platform/FocusNext.h"
 #include "platform/GlyphIcon.h"
 #include "platform/MessageBoxes.h"
 #include "platform/NavigationBar.h"
 #include "platform/StringGrid.h"
+#include "products/uniProduct.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -58,11 +62,11 @@ TfrmMain::TfrmMain(TfrmData &data, bool askLogin, QWidget *parent)
 
     const auto open = [this](const QString &what) { return [this, what] { notAvailableYet(what); }; };
     m_commands = {
-        {S("电缆产品"), open(S("电缆产品"))},
-        {S("原材价格"), open(S("原材价格"))},
+        {S("电缆产品"), [this] { OpenChildWindow<TfrmProduct>(m_data.db()); }},
+        {S("原材价格"), [this] { ShowMaterialWindow(m_data.db(), this); }},
         {S("客户资料"), open(S("客户资料"))},
         {S("联系人资料"), open(S("联系人资料"))},
-        {S("消耗定额"), open(S("消耗定额"))},
+        {S("消耗定额"), [this] { OpenChildWindow<TfrmBOM>(m_data.db()); }},
         {S("线缆资料"), open(S("线缆资料"))},
         {S("事件管理"), open(S("事件管理"))},
         {S("报价"), open(S("报价"))},
@@ -70,7 +74,7 @@ TfrmMain::TfrmMain(TfrmData &data, bool askLogin, QWidget *parent)
         {S("收款"), open(S("收款"))},
         {S("查单"), open(S("查单"))},
         {S("统计"), open(S("统计"))},
-        {S("价格变更"), open(S("价格变更"))},
+        {S("价格变更"), [this] { TfrmChangePrice(m_data.db(), this).exec(); }},
         {S("系统设置"), [this] { TFRMSYSSETTING(m_data.db(), this).exec(); }},
         {S("数据备份"), [this] { RunBackupCommand(m_data, this); }},
         {S("数据还原"), [this] { RunRestoreCommand(m_data, this); }},

@@ -3,6 +3,7 @@
 #include "core/NumberFormat.h"
 #include "core/SqlUtil.h"
 #include "core/uniFunction.h"
+#include "products/GridFieldList.h"
 
 namespace {
 const QString kTable = QStringLiteral("cqmaterial");
@@ -127,4 +128,13 @@ PriceEdit ChangeMaterialPrice(const QSqlDatabase &db, int id, const QString &typ
             when.toString(dateFormat + QStringLiteral(" HH:mm:ss")), userName, name, old, text});
     t.commit();
     return {true, old};
+}
+
+QSqlQuery MaterialsOfClass(const QSqlDatabase &db, int classId)
+{
+    return RunSql(db,
+                  QStringLiteral("select %1 from cqmaterial where FParentID<>0 and fhide=0 and FParentID=? "
+                                 "order by findex,fitemid asc")
+                      .arg(GridFieldList(db, QStringLiteral("cqmaterial"))),
+                  {classId});
 }

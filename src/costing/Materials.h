@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 struct MaterialFields {
@@ -44,3 +45,7 @@ struct PriceEdit {
 // empty, negative or malformed text changes nothing.
 PriceEdit ChangeMaterialPrice(const QSqlDatabase &db, int id, const QString &typed, const QString &userName,
                               const QDateTime &when, const QString &dateFormat);
+
+// The materials of a class in their order, in the columns of the grid
+// settings of cqmaterial.
+QSqlQuery MaterialsOfClass(const QSqlDatabase &db, int classId);

@@ -3,6 +3,7 @@
 #include "core/NumberFormat.h"
 #include "core/SqlUtil.h"
 #include "core/uniFunction.h"
+#include "products/GridFieldList.h"
 
 namespace {
 bool classNameTaken(const QSqlDatabase &db, const QString &kind, const QString &name, int exceptId)
@@ -182,4 +183,49 @@ void DeleteProduct(const QSqlDatabase &db, int id)
 QString ProductSearchCondition(const QString &text, QVariantList &values)
 {
     return LikeAllWords(text, {QStringLiteral("FXinghao"), QStringLiteral("FGuige")}, values);
+}
+
+QSqlQuery ProductsOfClass(const QSqlDatabase &db, int classId)
+{
+    return RunSql(db,
+                  QStringLiteral("select %1 from cqproduct where fhide=0 and FClassID=? order by findex,FModelID asc")
+                      .arg(GridFieldList(db, QStringLiteral("cqproduct"))),
+                  {classId});
+}
+
+QSqlQuery SearchProducts(const QSqlDatabase &db, const QString &text)
+{
+    QVariantList values;
+    const QString condition = ProductSearchCondition(text, values);
+    return RunSql(db,
+                  QStringLiteral("select %1 from cqproduct where fhide=0 and%2 order by fxinghao asc,fguige asc")
+                      .arg(GridFieldList(db, QStringLiteral("cqproduct")), condition),
+                  values);
+}
+
+QString ProductClassName(const QSqlDatabase &db, int modelId)
+{
+    return SqlScalar(db,
+                     QStringLiteral("select c.FName from cqproduct p join cqproductclass c on c.FClassID=p.FClassID "
+                                    "where p.FModelID=?"),
+                     {modelId})
+        .toString();
+}
+
+QList<QPair<int, QString>> MajorClasses(const QSqlDatabase &db)
+{
+    QList<QPair<int, QString>> classes;
+    for (QSqlQuery q = RunSql(db, QStringLiteral("select FClassID,FName from cqproductclass where FHide=0 and FParentID=0 "
+                                                 "order by FIndex"));
+         q.next();)
+        classes << qMakePair(q.value(0).toInt(), q.value(1).toString());
+    return classes;
+}
+
+QStringList UnitNames(const QSqlDatabase &db)
+{
+    QStringList names;
+    for (QSqlQuery q = RunSql(db, QStringLiteral("select FName from cqunit order by FItemID")); q.next();)
+        names << q.value(0).toString();
+    return names;
 }

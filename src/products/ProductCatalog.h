@@ -4,8 +4,12 @@
 
 #include "core/CheckResult.h"
 
+#include <QList>
+#include <QPair>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 // Saves a major class (id 0 = new); fails on a blank or used name.
@@ -46,3 +50,16 @@ bool ModelSpecExists(const QSqlDatabase &db, const QString &model, const QString
 
 // The search of the catalogue windows: every word in model or specification.
 QString ProductSearchCondition(const QString &text, QVariantList &values);
+
+// The product lists of the catalogue windows, in the columns of the grid
+// settings of cqproduct: the listed products of one class in their order, or
+// those every word of text finds, by model and specification.
+QSqlQuery ProductsOfClass(const QSqlDatabase &db, int classId);
+QSqlQuery SearchProducts(const QSqlDatabase &db, const QString &text);
+
+// The name of the class a product belongs to; empty when there is none.
+QString ProductClassName(const QSqlDatabase &db, int modelId);
+// The major classes as (id, name) in their order, for the class dialog.
+QList<QPair<int, QString>> MajorClasses(const QSqlDatabase &db);
+// The units offered by the product and material dialogs, in their order.
+QStringList UnitNames(const QSqlDatabase &db);

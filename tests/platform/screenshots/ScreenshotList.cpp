@@ -1,6 +1,7 @@
 #include "ScreenshotList.h"
 
 #include "PlatformSamples.h"
+#include "CatalogueSamples.h"
 #include "core/UNILOGIN.h"
 #include "core/UNISYSSETTING.h"
 #include "core/uniAbout.h"
@@ -21,6 +22,13 @@ const std::vector<WindowShot> &ScreenshotList()
         {QStringLiteral("Tfrmgridsetting"),
          [](ScreenshotContext &c) { return new Tfrmgridsetting(c.db, QStringLiteral("表格设置-报价单"), QStringLiteral("cqsalequote")); },
          {}},
+        {QStringLiteral("TfrmMaterial"), [](ScreenshotContext &c) { return MakeMaterialSample(c.db); }, {}},
+        {QStringLiteral("TfrmChangePrice"), [](ScreenshotContext &c) { return MakePriceLogSample(c.db); }, {}},
+        {QStringLiteral("TfrmProduct"), [](ScreenshotContext &c) { return MakeProductSample(c.db); }, {}},
+        {QStringLiteral("TfrmAddGuige"), [](ScreenshotContext &c) { return MakeProductDialogSample(c.db); }, {}},
+        {QStringLiteral("TfrmImport"), [](ScreenshotContext &c) { return MakeImportSample(c.db, c.home); }, {}},
+        {QStringLiteral("TfrmBOM"), [](ScreenshotContext &c) { return MakeBomSample(c.db); }, {}},
+        {QStringLiteral("TfrmAddBOM"), [](ScreenshotContext &c) { return MakeBomLineSample(c.db); }, {}},
     };
     return list;
 }

@@ -1,0 +1,20 @@
+#pragma once
+// Small pieces the catalogue windows share: command buttons with an icon and
+// a hint, and a list export that locks its button and grid while it runs.
+
+#include <QColor>
+#include <QString>
+
+class QAbstractButton;
+class QToolButton;
+class QWidget;
+class StringGrid;
+
+// A flat button that shows only its icon; the hint names the command.
+QToolButton *IconButton(const QString &glyph, const QColor &tile, const QString &hint);
+// A flat button with an icon and a caption beside it.
+QToolButton *TextButton(const QString &caption, const QString &glyph, const QColor &tile, const QString &hint = {});
+
+// Exports grid with this sheet name (the user chooses the file); button and
+// grid are disabled meanwhile and enabled again, also when it fails.
+void ExportList(StringGrid *grid, QAbstractButton *button, const QString &sheetName, QWidget *owner);

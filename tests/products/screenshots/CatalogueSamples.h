@@ -1,0 +1,17 @@
+#pragma once
+// The catalogue and costing windows with demo data, as a user sees them after
+// a first click: a class chosen, a product row current, a sheet loaded.
+
+#include <QSqlDatabase>
+#include <QString>
+
+class QWidget;
+
+QWidget *MakeMaterialSample(const QSqlDatabase &db);
+QWidget *MakePriceLogSample(const QSqlDatabase &db);
+QWidget *MakeProductSample(const QSqlDatabase &db);
+QWidget *MakeProductDialogSample(const QSqlDatabase &db);
+// The import with a sheet written into home and loaded.
+QWidget *MakeImportSample(const QSqlDatabase &db, const QString &home);
+QWidget *MakeBomSample(const QSqlDatabase &db);
+QWidget *MakeBomLineSample(const QSqlDatabase &db);
