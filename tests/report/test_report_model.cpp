@@ -3,6 +3,7 @@
 #include "ReportTestUtil.h"
 #include "report/TextLayout.h"
 
+#include <QFontInfo>
 #include <QTest>
 
 using namespace ReportTest;
@@ -61,6 +62,23 @@ private slots:
         QCOMPARE(MakeLogFont("宋体", 9, true).PointSize(), 9);
         QCOMPARE(MakeLogFont("宋体", 9, true).FaceName(), QString("宋体"));
         QCOMPARE(FontOfLogFont(f).pixelSize(), 16);
+    }
+
+    void fontsOfRecords()
+    {
+        // Faces of the original platform that are not installed get a substitute of their kind.
+        const QFont song = FontOfLogFont(MakeLogFont("宋体", 10));
+        QCOMPARE(QFontInfo(song).family(), QString("Noto Serif CJK SC"));
+        QCOMPARE(song.pixelSize(), 13);
+        QCOMPARE(QFontInfo(FontOfLogFont(DefaultLogFont())).family(), QString("DejaVu Sans"));
+        QCOMPARE(QFontInfo(FontOfLogFont(MakeLogFont("黑体", 10))).family(), QString("Noto Sans CJK SC"));
+        const QFont styled = FontOfLogFont(MakeLogFont("Tahoma", 12, true, true, true, true));
+        QVERIFY(styled.bold() && styled.italic() && styled.underline() && styled.strikeOut());
+        TLogFont cellHeight = DefaultLogFont();
+        cellHeight.setHeight(16);  // positive: the whole cell, ascent and descent together
+        QVERIFY(FontOfLogFont(cellHeight).pixelSize() < 16);
+        const int height = LineMetricsOfLogFont(cellHeight).height;
+        QVERIFY(height <= 16 && height >= 14);  // the nearest cell height not above the one asked
     }
 
     void cellHeights_data()
