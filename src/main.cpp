@@ -9,6 +9,9 @@
 #include "platform/BringToFront.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SingleInstance.h"
+#include "report/DefaultTemplates.h"
+#include "report/ReportError.h"
+#include "report/ReportRunTime.h"
 
 #include <QScreen>
 
@@ -27,7 +30,20 @@ int main(int argc, char **argv)
     int code = 1;
     try {
         // A missing home or data file is made here on first start.
-        ConnectAndLoadParameters(data, ResolveAppHome(app.arguments()));
+        const QString home = ResolveAppHome(app.arguments());
+        ConnectAndLoadParameters(data, home);
+        try {
+            InstallDefaultTemplates(home);
+        } catch (const ReportError &e) {
+            ShowWarning(e.message());  // printing needs them, everything else works
+        }
+        // The report engine's messages are boxes titled "警告".
+        SetDefaultReportMessageHandler([](const QString &text, TReportMessageKind kind) {
+            if (kind == TReportMessageKind::Warning)
+                ShowWarning(text, QStringLiteral("警告"));
+            else
+                ShowInformation(text, QStringLiteral("警告"));
+        });
         TfrmMain main(data);
         QObject::connect(&instance, &SingleInstance::activationRequested, &main, [&main] { BringToFront(&main); });
         // Fill the desktop also where no window manager maximises windows.

@@ -9,6 +9,8 @@
 #include "core/SysParameters.h"
 #include "core/UpgradeDatabase.h"
 #include "core/uniData.h"
+#include "report/DefaultTemplates.h"
+#include "report/ReportError.h"
 #include "costing/StructuralCost.h"
 
 #include <QFileInfo>
@@ -50,6 +52,7 @@ int cmdInit(CliContext &c)
     if (QFileInfo::exists(file))
         throw DbError(QStringLiteral("数据文件已存在：%1").arg(file));
     EnsureHome(c.home);
+    InstallDefaultTemplates(c.home);
     if (demo) {
         TfrmData data;
         connectExisting(data, c);
@@ -133,6 +136,9 @@ int RunCli(const QStringList &arguments, QTextStream &out, QTextStream &err)
         try {
             return run(context);
         } catch (const DbError &e) {
+            err << e.message() << Qt::endl;
+            return 1;
+        } catch (const ReportError &e) {
             err << e.message() << Qt::endl;
             return 1;
         }

@@ -14,7 +14,7 @@ bool TandrelApplication::notify(QObject *receiver, QEvent *event)
     } catch (const DbError &e) {
         QMessageBox::critical(activeWindow(), AppTexts::MessageTitle, e.message());
     } catch (const std::exception &e) {
-        QMessageBox::critical(activeWindow(), AppTexts::MessageTitle, QString::fromLocal8Bit(e.what()));
+        QMessageBox::critical(activeWindow(), AppTexts::MessageTitle, QString::fromUtf8(e.what()));
     }
     return false;
 }

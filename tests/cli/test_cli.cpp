@@ -50,6 +50,8 @@ private slots:
         Run r = cli({"--home", home, "init", "--demo"});
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out.trimmed(), db);
+        for (const char *name : {"报价单.ept", "销售单.ept", "收款单.ept"})
+            QVERIFY(QFile::exists(home + "/" + QString::fromUtf8(name)));
         QVERIFY(scalar(db, "select count(*) from cqproduct").toInt() >= 20);
         QVERIFY(scalar(db, "select count(*) from cqconsume").toInt() >= 60);
         QVERIFY(scalar(db, "select count(*) from picuslink where FParentID<>0").toInt() >= 5);
