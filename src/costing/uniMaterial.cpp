@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -84,7 +85,9 @@ TfrmMaterial::TfrmMaterial(QSqlDatabase db, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(split);
-    resize(820, 400);
+    // Room for the window frame, which is not known before the window shows.
+    const QSize desktop = screen()->availableGeometry().size() - QSize(16, 40);
+    resize(std::min(820, desktop.width()), std::min(400, desktop.height()));
 
     reloadTree();
     ListMaterials();
@@ -129,6 +132,13 @@ bool TfrmMaterial::priceEdited(int col, int row, QString &value)
 void TfrmMaterial::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    placeBottomRight();
+    // The window manager adds its frame only once the window is up; place it again then.
+    QTimer::singleShot(0, this, &TfrmMaterial::placeBottomRight);
+}
+
+void TfrmMaterial::placeBottomRight()
+{
     // At the right edge of the screen, 50 pixels above its bottom.
     const QRect screen = this->screen()->geometry();
     const QSize frame = frameGeometry().size();

@@ -41,6 +41,7 @@ protected:
 
 private:
     void reloadTree();
+    void placeBottomRight();
     bool priceEdited(int col, int row, QString &value);
 
     QSqlDatabase m_db;
