@@ -50,6 +50,9 @@ signals:
     // The current row changed (0 when there is none).
     void currentRowChanged(int row);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void listClass();
 

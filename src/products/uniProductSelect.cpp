@@ -71,8 +71,8 @@ bool TfrmProductSelect::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmProductSelect::keyPressEvent(QKeyEvent *event)
 {
-    // Enter in the search box searches; anywhere else in the window it picks.
-    if (m_picking && isEnter(event) && focusWidget() != m_products->searchBox()) {
+    // Enter anywhere in the window picks (the search box keeps its Enter to search).
+    if (m_picking && isEnter(event)) {
         PickRow(m_products->grid()->currentRow());
         return;
     }

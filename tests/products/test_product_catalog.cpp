@@ -154,6 +154,20 @@ private slots:
         QCOMPARE(search(f.db(), "  yjv   10 "), (QList<int>{2}));
         QCOMPARE(search(f.db(), "4"), (QList<int>{3, 5, 1, 4}));
     }
+
+    void listColumnsFromSettingsAreChecked()
+    {
+        TestDataFile f;
+        SaveProduct(f.db(), 0, 1, product("YJV", "3*4"));
+        QSqlQuery listed = ProductsOfClass(f.db(), 1);
+        QVERIFY(listed.next());
+        QCOMPARE(listed.value(0).toInt(), 1);  // column 1 of the list is FModelID
+        // A settings row is data: a field name that is no name is refused.
+        RunSql(f.db(), "update picxGridsetting set ffieldname='FName from cqproduct;--' "
+                       "where ftablename='cqproduct' and ffieldname='FName'");
+        QVERIFY_THROWS_EXCEPTION(DbError, ProductsOfClass(f.db(), 1));
+        QVERIFY_THROWS_EXCEPTION(DbError, SearchProducts(f.db(), "yjv"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProductCatalog)

@@ -376,6 +376,13 @@ private slots:
         // A start search finds at once.
         picker.SetStartSearch("vv");
         QCOMPARE(column(picker.productPanel(), 1), QStringList{"3"});
+        // Enter in the search box searches and picks nothing.
+        QLineEdit *box = picker.productPanel()->searchBox();
+        box->setText("yjv");
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(column(picker.productPanel(), 1), (QStringList{"1", "2"}));
+        QTest::qWait(20);
+        QVERIFY(target.picked.isEmpty());
     }
 
     void outsidePickingADoubleClickEdits()

@@ -1,0 +1,45 @@
+// The main window's commands open the catalogue and costing windows.
+#include "CatalogueTestUtil.h"
+#include "core/uniMain.h"
+#include "costing/uniBOM.h"
+#include "costing/uniChangePrice.h"
+#include "costing/uniMaterial.h"
+#include "products/uniProduct.h"
+#include "support/TestDataFile.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+class TestCatalogueCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void commandsOpenTheirWindows()
+    {
+        TestDataFile f;
+        TfrmMain m(f.data(), false);
+        m.show();
+        QVERIFY(m.RunCommand("电缆产品"));
+        QVERIFY(m.RunCommand("消耗定额"));
+        QVERIFY(m.RunCommand("电缆产品"));  // one of each kind
+        const QList<QMdiSubWindow *> children = m.mdiArea()->subWindowList();
+        QCOMPARE(children.size(), 2);
+        QVERIFY(qobject_cast<TfrmProduct *>(children.at(0)->widget()));
+        QVERIFY(qobject_cast<TfrmBOM *>(children.at(1)->widget()));
+
+        QVERIFY(m.RunCommand("原材价格"));
+        auto *material = m.findChild<TfrmMaterial *>();
+        QVERIFY(material && material->isVisible() && material->isWindow());
+        QVERIFY(m.mdiArea()->subWindowList().size() == 2);  // not a child window
+
+        bool logShown = false;
+        WhenModal<TfrmChangePrice>([&logShown](TfrmChangePrice *d) {
+            logShown = true;
+            d->close();
+        });
+        QVERIFY(m.RunCommand("价格变更"));
+        QVERIFY(logShown);
+    }
+};
+
+QTEST_MAIN(TestCatalogueCommands)
+#include "test_catalogue_commands.moc"
