@@ -1,6 +1,6 @@
 #include "report/ReportCell.h"
 
-#include "report/ReportLine.h"
+#include "report/ReportControl.h"
 #include "report/TextLayout.h"
 
 #include <algorithm>
@@ -11,6 +11,8 @@ constexpr int kMinWidth = 10;
 
 TReportCell::~TReportCell()
 {
+    if (ReportEngineState().CurrentCell == this)
+        ReportEngineState().CurrentCell = nullptr;
     if (OwnerCell)
         OwnerCell->RemoveSlave(this);
     for (TReportCell *slave : SlaveCells)

@@ -22,11 +22,16 @@ struct TPrinterPage {
     QSize dpi;
 };
 
-// Engine-wide state: the page size remembered from the last load, and whether
-// a printer is installed.
+// Engine-wide state: the page size remembered from the last load, whether a
+// printer is installed, the last cell selected in any control (cleared when
+// that cell is freed), whether a double-click may edit a cell in place, and
+// whether a preview is open.
 struct TReportEngineState {
     QSize RememberedPageSize;  // empty: ask the printer
     bool NoPrinter = false;
+    TReportCell *CurrentCell = nullptr;
+    bool InPlaceEditing = true;
+    bool PreviewOpen = false;
 };
 TReportEngineState &ReportEngineState();
 
@@ -67,6 +72,45 @@ public:
     std::vector<TRect> UpdateLines();
     TReportCell *CellAtPoint(int x, int y) const;
     void ClearTable();
+
+    // Selection. SelectCell adds a cell not yet selected and makes it the
+    // current cell, whose font the designer's font box shows.
+    void SelectCell(TReportCell *cell);
+    void DeselectCell(TReportCell *cell);
+    void ClearSelection();
+    bool IsSelected(const TReportCell *cell) const;
+    // The rubber band from a press at start (page units): the start cell stays
+    // selected, unselected cells the band meets are selected (a slave's master
+    // instead), and without keep the selected cells it misses are deselected.
+    void SelectBand(TReportCell *start, const TRect &band, bool keep);
+
+    // Structure. Each lays the page out again and returns whether the table
+    // changed; an operation whose selection condition is not met does nothing.
+    // NewTable refuses (false) when the control already has lines.
+    bool NewTable(int columns, int rows);
+    bool AddLine();       // at most one cell selected: a copy of the last line below it
+    bool InsertLine();    // a copy of the first selected cell's line above it
+    bool DeleteLine();    // the lines holding selected cells
+    bool AddCell();       // one selected: a copy of its line's last cell at the end
+    bool InsertCell();    // one selected: a copy of it before it
+    bool DeleteCell();    // the selected cells with their slaves
+    bool CombineCells();  // a rectangle of selected cells into one master
+    bool SplitCell();     // one selected master: its slaves released
+    bool VSplitCell(int pieces);  // one selected: into pieces at least 12 wide
+
+    // Formatting of every selected cell; false when nothing is selected.
+    bool SetBorders(bool left, bool top, bool right, bool bottom, int leftWidth, int topWidth, int rightWidth,
+                    int bottomWidth);
+    bool SetDiagonal(int bits);
+    bool SetColors(TColorRef text, TColorRef back);
+    bool SetAlign(int horz, int vert);
+    bool SetCellFont(const TLogFont &font);
+    bool SetReadOnly(bool readOnly);
+    bool SetDisplayFormat(const QString &format);
+    bool SetCellText(const QString &text);
+    // A BMP, JPEG or icon file as the cell's picture; false when it cannot be read.
+    static bool SetPicture(TReportCell *cell, const QString &file);
+    static void ClearPicture(TReportCell *cell);
 
     // The template file format. Save throws ReportError when the file cannot be
     // written or a text is too long; Load throws TReportFileError (the control
