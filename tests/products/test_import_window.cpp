@@ -46,6 +46,12 @@ int productCount(const TestDataFile &f) { return f.value("select count(*) from c
 class TestImportWindow : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        // Without the fixtures, loading would open a file dialog and wait for ever.
+        QVERIFY(QFile::exists(fixture("products.xls")));
+    }
+
     void loadDropsBlankRowsAndColumns_data()
     {
         QTest::addColumn<QString>("file");

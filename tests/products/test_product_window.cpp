@@ -9,6 +9,7 @@
 #include "products/uniAddClass.h"
 #include "products/uniAddGuige.h"
 #include "products/uniAddModel.h"
+#include "products/uniImport.h"
 #include "products/uniProduct.h"
 #include "products/uniProductSelect.h"
 #include "support/TestDataFile.h"
@@ -323,6 +324,27 @@ private slots:
         w.productPanel()->AddProduct();
         QCOMPARE(column(w.productPanel(), 5), (QStringList{"VV", "VV22"}));
         QCOMPARE(f.value("select FClassID||'/'||FIndex from cqproduct where FXinghao='VV22'").toString(), QString("4/2"));
+    }
+
+    void doubleClickOnAClassImportsIntoIt()
+    {
+        TestDataFile f;
+        AddSmallCatalogue(f.db());
+        TfrmProduct w(f.db());
+        QTreeWidget *tree = w.classPanel()->tree();
+        tree->setCurrentItem(node(w, "塑力电缆"));
+        MessageBoxHook hook;
+        WhenModal<TfrmImport>([](TfrmImport *d) {
+            d->SetFileName(qEnvironmentVariable("TANDREL_SOURCE_DIR") + "/tests/platform/fixtures/products.xlsx");
+            QCOMPARE(d->sheetBox()->count(), 2);  // else loading would ask for a file
+            d->LoadSheet();
+            d->ImportRows();
+            d->close();
+        });
+        emit tree->itemDoubleClicked(node(w, "塑力电缆"), 0);
+        QCOMPARE(hook.lastText(), QString("在型号【塑力电缆】下成功导入了【4】个规格。"));
+        // The list shows the imported products at once.
+        QCOMPARE(column(w.productPanel(), 5), (QStringList{"VV", "型号", "YJV", "KVV", "3"}));
     }
 
     void pickingThreeProductsInARow()
