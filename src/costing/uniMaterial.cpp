@@ -132,6 +132,9 @@ bool TfrmMaterial::priceEdited(int col, int row, QString &value)
 void TfrmMaterial::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Classes may have changed while it was hidden (the settings can empty them).
+    reloadTree();
+    ListMaterials();
     placeBottomRight();
     // The window manager adds its frame only once the window is up; place it again then.
     QTimer::singleShot(0, this, &TfrmMaterial::placeBottomRight);

@@ -198,7 +198,9 @@ private slots:
         QWidget owner;
         auto *hidden = new TfrmMaterial(f.db(), &owner);  // made hidden at start-up
         QVERIFY(!hidden->isVisible());
+        addMaterials(f.db());  // changed while hidden: showing lists them
         TfrmMaterial *shown = ShowMaterialWindow(f.db(), &owner);
+        QCOMPARE(shown->tvmaterial()->topLevelItemCount(), 2);
         QCOMPARE(shown, hidden);
         QVERIFY(QTest::qWaitForWindowExposed(shown));
         QVERIFY(shown->isWindow());

@@ -26,10 +26,21 @@ private slots:
         QVERIFY(qobject_cast<TfrmProduct *>(children.at(0)->widget()));
         QVERIFY(qobject_cast<TfrmBOM *>(children.at(1)->widget()));
 
+        // On a small desktop a child window fits into the client area (the area sees to it).
+        m.resize(1000, 700);
+        QTest::qWait(20);
+        for (QMdiSubWindow *sub : m.mdiArea()->subWindowList()) {
+            sub->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(m.RunCommand("消耗定额"));
+        const QRect room = m.mdiArea()->viewport()->rect();
+        QVERIFY(room.contains(m.mdiArea()->subWindowList().first()->geometry()));
+
         QVERIFY(m.RunCommand("原材价格"));
         auto *material = m.findChild<TfrmMaterial *>();
         QVERIFY(material && material->isVisible() && material->isWindow());
-        QVERIFY(m.mdiArea()->subWindowList().size() == 2);  // not a child window
+        QCOMPARE(m.mdiArea()->subWindowList().size(), 1);  // not a child window
 
         bool logShown = false;
         WhenModal<TfrmChangePrice>([&logShown](TfrmChangePrice *d) {
