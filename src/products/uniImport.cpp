@@ -152,18 +152,24 @@ void TfrmImport::LoadSheet()
         chooseFile();
         return;
     }
+    const bool couldImport = m_import->isEnabled();
+    m_load->setEnabled(false);
+    m_import->setEnabled(false);
     CellTable table;
+    bool read = true;
     {
         WaitCursor wait;
-        m_load->setEnabled(false);
-        m_import->setEnabled(false);
         try {
             table = ReadSpreadsheetSheet(m_file->text(), m_sheets->currentIndex());
         } catch (const SpreadsheetError &) {
-            m_load->setEnabled(true);
-            ShowInformation(QStringLiteral("导入过程发生错误，请检查EXCEL文件是否已被删除。"), AppTexts::MessageTitle, this);
-            return;
+            read = false;
         }
+    }
+    m_load->setEnabled(true);
+    if (!read) {
+        m_import->setEnabled(couldImport);  // the grid keeps what it had
+        ShowInformation(QStringLiteral("导入过程发生错误，请检查EXCEL文件是否已被删除。"), AppTexts::MessageTitle, this);
+        return;
     }
     DropBlankRowsAndColumns(table);
     GridCells &cells = m_grid->cells();
@@ -180,7 +186,6 @@ void TfrmImport::LoadSheet()
         setHeaders();
     }
     m_grid->autoSizeColumns();
-    m_load->setEnabled(true);
     m_import->setEnabled(true);
 }
 
@@ -239,28 +244,29 @@ void TfrmImport::ImportRows()
     const CellTable table = rows();
     GridCells &cells = m_grid->cells();
     m_import->setEnabled(false);
-    m_progress->setVisible(true);
-    struct Done {
-        TfrmImport *w;
-        ~Done()
-        {
-            w->m_progress->setVisible(false);
-            w->m_import->setEnabled(true);
-        }
-    } done{this};
     const auto progress = [this](int n, int total) { showProgress(n, total); };
+    // The wait cursor and the progress bar for one long step; gone before any message.
+    struct Busy {
+        QProgressBar *bar;
+        WaitCursor wait;
+        explicit Busy(QProgressBar *bar) : bar(bar) { bar->setVisible(true); }
+        ~Busy() { bar->setVisible(false); }
+    };
 
-    WaitCursor wait;
-    const QList<bool> problems = ImportRowProblems(m_db, table, progress);
-    int blocked = 0;
+    QList<bool> problems;
+    {
+        Busy busy(m_progress);
+        problems = ImportRowProblems(m_db, table, progress);
+    }
+    const int blocked = int(problems.count(true));
     {
         GridCells::UpdateGuard guard(cells);
         for (int r = 0; r < problems.size(); ++r) {
             cells.setBackground(0, r + 1, problems.at(r) ? QColor(Qt::blue) : QColor(Qt::white));
             cells.setTextColor(0, r + 1, problems.at(r) ? QColor(Qt::white) : QColor());
-            blocked += problems.at(r) ? 1 : 0;
         }
     }
+    m_import->setEnabled(true);
     if (blocked > 0) {
         ShowInformation(QStringLiteral("有【%1】行不能导入（行号显示蓝色）：产品名称为空或该产品已经存在。\n"
                                        "请删除或修改这些行后再导入。")
@@ -269,9 +275,16 @@ void TfrmImport::ImportRows()
         return;
     }
     int count = 0;
-    try {
-        count = ImportProducts(m_db, m_classId, table, progress);
-    } catch (const DbError &) {
+    bool failed = false;
+    {
+        Busy busy(m_progress);
+        try {
+            count = ImportProducts(m_db, m_classId, table, progress);
+        } catch (const DbError &) {
+            failed = true;  // nothing was stored
+        }
+    }
+    if (failed) {
         ShowInformation(QStringLiteral("导入过程中处理表格时出现问题，请检查表格是否按要求进行了调整。\n"
                                        "注意：红字颜色标示的行和列可能存在问题。"),
                         AppTexts::MessageTitle, this);

@@ -88,7 +88,10 @@ private slots:
         w.SetFileName(fixture("products.xlsx"));
         w.LoadSheet();
         MessageBoxHook hook;
+        QList<bool> barShown;  // at every step of the check
+        connect(w.progressBar(), &QProgressBar::valueChanged, &w, [&] { barShown << !w.progressBar()->isHidden(); });
         w.ImportRows();
+        QCOMPARE(barShown, (QList<bool>{true, true, true, true}));
         QCOMPARE(productCount(f), 3);
         QVERIFY(!w.Imported());
         const GridCells &cells = w.grid()->cells();
