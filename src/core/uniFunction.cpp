@@ -85,6 +85,14 @@ QString GridSettingList(const QSqlDatabase &db, const QString &table, const QStr
     return values.join(QLatin1Char(','));
 }
 
+QString GridFieldList(const QSqlDatabase &db, const QString &table)
+{
+    QStringList fields;
+    for (const QString &field : SplitByComma(GridSettingList(db, table, QStringLiteral("ffieldname"))))
+        fields << CheckIdentifier(field.trimmed());
+    return fields.join(QLatin1Char(','));
+}
+
 QString NextBillNo(const QSqlDatabase &db, const QString &counterName, int width)
 {
     const QString counter = LookupValue(db, QStringLiteral("pisysparameter"), QStringLiteral("fparameter"),

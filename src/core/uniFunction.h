@@ -33,6 +33,11 @@ QString FieldNameList(const QSqlRecord &record);
 // FHint) of a grid's shown columns, in position order, joined by ",".
 QString GridSettingList(const QSqlDatabase &db, const QString &table, const QString &key);
 
+// The select list of a grid whose columns come from its settings rows
+// (shown columns in position order), "FItemID,FName,...". The names come from
+// data, so each is checked; DbError on a bad one.
+QString GridFieldList(const QSqlDatabase &db, const QString &table);
+
 // The next number for counter row K (单据编号, 单据编号(报价), 单据编号(收款)):
 // counter + 1, zero-padded to width, behind the counter's prefix from SysParas.
 QString NextBillNo(const QSqlDatabase &db, const QString &counterName, int width);

@@ -3,7 +3,6 @@
 #include "core/NumberFormat.h"
 #include "core/SqlUtil.h"
 #include "core/uniFunction.h"
-#include "products/GridFieldList.h"
 
 namespace {
 const QString kTable = QStringLiteral("cqmaterial");

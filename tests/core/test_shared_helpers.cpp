@@ -99,6 +99,15 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, GridSettingList(f.db(), "cqsaleshoukuan", "fwidth from x --"));
     }
 
+    void gridFieldListChecksEveryName()
+    {
+        TestDataFile f;
+        QCOMPARE(GridFieldList(f.db(), "cqmaterial").section(',', 0, 3), QString("FItemID,FAllName,FName,FPrice"));
+        RunSql(f.db(), "update picxGridsetting set ffieldname='FName from cqmaterial; --' where ftablename='cqmaterial' "
+                       "and findex=3");
+        QVERIFY_THROWS_EXCEPTION(DbError, GridFieldList(f.db(), "cqmaterial"));
+    }
+
     void nextBillNo_data()
     {
         QTest::addColumn<QString>("counter");

@@ -19,7 +19,7 @@ QWidget *MakeGridSample(const QSqlDatabase &db)
     layout->addWidget(new GradientLabel(QStringLiteral("   原材料列表   ")));
     auto *grid = new StringGrid;
     layout->addWidget(grid);
-    const QString fields = GridSettingList(db, QStringLiteral("cqmaterial"), QStringLiteral("ffieldname"));
+    const QString fields = GridFieldList(db, QStringLiteral("cqmaterial"));
     QSqlQuery q = RunSql(db, QStringLiteral("select %1 from cqmaterial where FParentID<>0 and fhide=0 "
                                             "order by FParentID,findex").arg(fields));
     GridCells &cells = grid->cells();
