@@ -7,6 +7,7 @@
 #include "core/uniType.h"
 #include "costing/uniMaterial.h"
 #include "platform/BringToFront.h"
+#include "platform/GlyphIcon.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SingleInstance.h"
 #include "report/DefaultTemplates.h"
@@ -20,6 +21,7 @@ int main(int argc, char **argv)
     TandrelApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tandrel"));
     app.setApplicationDisplayName(AppTexts::ApplicationTitle);
+    app.setWindowIcon(GlyphIcon(QStringLiteral("缆"), QColor(0x2b, 0x6c, 0xb0)));
 
     SingleInstance instance(AppTexts::InstanceIdentity);
     if (!instance.claim())

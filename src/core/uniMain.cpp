@@ -283,6 +283,10 @@ void TfrmMain::addChild(QWidget *window)
     window->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow *sub = m_mdi->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // Lists open large enough to work in, never beyond the client area.
+    const QSize area = m_mdi->viewport()->size();
+    const QSize wanted = sub->sizeHint().expandedTo(QSize(area.width() * 9 / 10, area.height() * 9 / 10));
+    sub->resize(wanted.boundedTo(area));
     sub->show();
     sub->setFocus();
 }
