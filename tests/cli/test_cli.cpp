@@ -9,21 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/CliProcess.h"
+
 namespace {
-struct Run {
-    int code;
-    QString out, err;
-};
-
-Run cli(const QStringList &args)
-{
-    QProcess p;
-    p.start(qEnvironmentVariable("TANDREL_BIN_DIR") + "/tandrel-cli", args);
-    if (!p.waitForFinished(60000))
-        return {-1, {}, "timeout"};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
 QByteArray fileHash(const QString &path)
 {
     QFile f(path);
@@ -47,7 +35,7 @@ private slots:
         QTemporaryDir dir;
         const QString home = dir.filePath("home");  // does not exist yet
         const QString db = DataFilePath(home);
-        Run r = cli({"--home", home, "init", "--demo"});
+        CliRun r = RunTandrelCli({"--home", home, "init", "--demo"});
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out.trimmed(), db);
         for (const char *name : {"报价单.ept", "销售单.ept", "收款单.ept"})
@@ -66,18 +54,18 @@ private slots:
         QCOMPARE(scalar(db, "select count(*) from cqsalequote q where FOutQty <> (select coalesce(sum(fqty),0) from "
                             "cqsalebill b where b.FQuoteInterID=q.FInterID and b.FQuoteEntryID=q.FEntryID)").toInt(), 0);
 
-        r = cli({"--home", home, "init"});
+        r = RunTandrelCli({"--home", home, "init"});
         QVERIFY(r.code != 0);
         QVERIFY(r.err.contains("已存在"));
 
         const QByteArray before = fileHash(db);
-        QCOMPARE(cli({"--home", home, "upgrade"}).code, 0);
-        QCOMPARE(cli({"--home", home, "upgrade"}).code, 0);
+        QCOMPARE(RunTandrelCli({"--home", home, "upgrade"}).code, 0);
+        QCOMPARE(RunTandrelCli({"--home", home, "upgrade"}).code, 0);
         QCOMPARE(fileHash(db), before);
 
         const QString backup = dir.filePath("b.TDL");
-        QCOMPARE(cli({"--home", home, "backup", backup}).code, 0);
-        r = cli({"--home", home, "backup", backup});
+        QCOMPARE(RunTandrelCli({"--home", home, "backup", backup}).code, 0);
+        r = RunTandrelCli({"--home", home, "backup", backup});
         QVERIFY(r.code != 0);
         QVERIFY(r.err.contains("文件已存在，备份失败。"));
 
@@ -86,7 +74,7 @@ private slots:
         QVERIFY(t.open(QIODevice::WriteOnly));
         t.write("not a data file\n");
         t.close();
-        r = cli({"--home", home, "restore", text});
+        r = RunTandrelCli({"--home", home, "restore", text});
         QVERIFY(r.code != 0);
         QVERIFY(!r.err.isEmpty());
         QCOMPARE(fileHash(db), before);
@@ -96,7 +84,7 @@ private slots:
             data.Connect(db);
             RunSql(data.db(), "delete from cqproduct");
         }
-        r = cli({"--home", home, "restore", backup});
+        r = RunTandrelCli({"--home", home, "restore", backup});
         QCOMPARE(r.code, 0);
         QVERIFY(scalar(db, "select count(*) from cqproduct").toInt() >= 20);
     }
@@ -104,7 +92,7 @@ private slots:
     void cost()
     {
         QTemporaryDir dir;
-        QCOMPARE(cli({"--home", dir.path(), "init"}).code, 0);
+        QCOMPARE(RunTandrelCli({"--home", dir.path(), "init"}).code, 0);
         {
             TfrmData data;
             data.Connect(DataFilePath(dir.path()));
@@ -114,10 +102,10 @@ private slots:
             RunSql(data.db(), "insert into cqconsume(FModelID,FEntryID,FMaterialID,FConsume,FWasteRate) "
                               "values(5,1,2,850,2),(5,2,3,320,5)");
         }
-        Run r = cli({"--home", dir.path(), "cost", "yjv", "3*4+1*2.5"});
+        CliRun r = RunTandrelCli({"--home", dir.path(), "cost", "yjv", "3*4+1*2.5"});
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, QString("54.56\n铜:60.5,PVC:9.8\n"));
-        r = cli({"--home", dir.path(), "cost", "YJV", "9*9"});
+        r = RunTandrelCli({"--home", dir.path(), "cost", "YJV", "9*9"});
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, QString("\n\n"));
         {
@@ -125,7 +113,7 @@ private slots:
             data.Connect(DataFilePath(dir.path()));
             RunSql(data.db(), "update pisysparameter set fparameter='7' where fname='国标还是实际消耗'");
         }
-        r = cli({"--home", dir.path(), "cost", "YJV", "3*4+1*2.5"});
+        r = RunTandrelCli({"--home", dir.path(), "cost", "YJV", "3*4+1*2.5"});
         QVERIFY(r.code != 0);
         QVERIFY(r.err.contains("国标还是实际消耗"));
     }
@@ -143,7 +131,7 @@ private slots:
         QFETCH(QStringList, args);
         QTemporaryDir dir;
         args.replaceInStrings("HOME", dir.path());
-        const Run r = cli(args);
+        const CliRun r = RunTandrelCli(args);
         QVERIFY(r.code != 0);
         QVERIFY(!r.err.isEmpty());
         QVERIFY(r.out.isEmpty());

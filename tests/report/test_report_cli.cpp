@@ -6,23 +6,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/CliProcess.h"
+
 using namespace ReportTest;
 
 namespace {
-struct Run {
-    int code;
-    QString out, err;
-};
-
-Run cli(const QStringList &args)
-{
-    QProcess p;
-    p.start(qEnvironmentVariable("TANDREL_BIN_DIR") + "/tandrel-cli", args);
-    if (!p.waitForFinished(60000))
-        return {-1, {}, "timeout"};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
 // 客户 in the header, one detail line and a page sum, every line 30 high; 150
 // units of page height leave room for 2 rows (10 + 30 + 30n + 30 + 10).
 QString makeTemplate(const QString &path, const QString &sumText = "`SumPage(2)")
@@ -47,7 +35,7 @@ private slots:
         QTemporaryDir dir;
         const QString t = makeTemplate(dir.filePath("t.ept"));
         const QString csv = writeCsv(dir.filePath("d.csv"), {"产品名称", "金额"}, {"YJV,1", "VV,2.5", "BV,3"});
-        const Run r = cli({"--home", dir.filePath("home"), "render", t, "--csv", csv, "--var", "客户=某某厂",
+        const CliRun r = RunTandrelCli({"--home", dir.filePath("home"), "render", t, "--csv", csv, "--var", "客户=某某厂",
                            "--var", "客户=后设的值=含等号", "--pdf", dir.filePath("o.pdf"), "--pages", dir.filePath("p")});
         QCOMPARE(r.err, QString());
         QCOMPARE(r.code, 0);
@@ -67,7 +55,7 @@ private slots:
         QTemporaryDir dir;
         const QString t = makeTemplate(dir.filePath("t.ept"));
         const QString csv = writeCsv(dir.filePath("d.csv"), {"产品名称", "金额"}, {"YJV,1"});
-        const Run r = cli({"render", t, "--csv", csv, "--blank-rows", "--pages", dir.filePath("p")});
+        const CliRun r = RunTandrelCli({"render", t, "--csv", csv, "--blank-rows", "--pages", dir.filePath("p")});
         QCOMPARE(r.code, 0);
         QCOMPARE(pageTexts(dir.filePath("p/1.tmp")), QStringList({"|第 1/1 页", "YJV|1.00", "|", "小计|1"}));
     }
@@ -105,7 +93,7 @@ private slots:
         const QString x = writeFile(dir.filePath("x.ept"), "plain text");
         args.replaceInStrings("%T", t).replaceInStrings("%D", csv).replaceInStrings("%X", x);
         args.replaceInStrings("%W", dir.filePath("w.ept")).replaceInStrings("%S", s);
-        const Run r = cli(args);
+        const CliRun r = RunTandrelCli(args);
         QCOMPARE(r.code, code);
         QVERIFY2(r.err.contains(err), qPrintable(r.err));
         QCOMPARE(r.out.trimmed(), out);
