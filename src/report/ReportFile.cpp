@@ -194,8 +194,10 @@ void writeText(QByteArray &out, const QByteArray &bytes)
     out += bytes;
 }
 
+}  // namespace
+
 // Whole characters only: a GBK lead byte is 0x81 or above.
-QByteArray cutGbk(const QByteArray &bytes, int limit)
+QByteArray CutGbk(const QByteArray &bytes, int limit)
 {
     int n = 0;
     while (n < bytes.size()) {
@@ -206,7 +208,6 @@ QByteArray cutGbk(const QByteArray &bytes, int limit)
     }
     return bytes.left(n);
 }
-}  // namespace
 
 QString ReportFileMessage(TReportFileKind kind)
 {
@@ -353,12 +354,12 @@ QByteArray WriteReportFile(const TReportPageSettings &page, const std::vector<TR
                     throw ReportError(QStringLiteral("第 %1 行第 %2 个单元格的文字超过 3000 字节，无法保存")
                                           .arg(line->Index + 1)
                                           .arg(c.CellIndex + 1));
-                text = cutGbk(text, ReportFileFormat::MaxTextBytes);
+                text = CutGbk(text, ReportFileFormat::MaxTextBytes);
             }
             writeText(out, text);
             const QByteArray format = kind == TReportFileKind::Page
                                           ? QByteArray()
-                                          : cutGbk(ToGbk(c.DisplayFormat), ReportFileFormat::MaxTextBytes);
+                                          : CutGbk(ToGbk(c.DisplayFormat), ReportFileFormat::MaxTextBytes);
             writeText(out, format);
             const bool picture = c.HasPicture && !c.Picture.isNull();
             out.append(char(picture ? 1 : 0));

@@ -26,6 +26,9 @@ inline constexpr uint16_t Version57 = 0xAA57;
 inline constexpr int MaxTextBytes = 3000;
 }  // namespace ReportFileFormat
 
+// The first whole GBK characters of bytes that fit in limit bytes.
+QByteArray CutGbk(const QByteArray &bytes, int limit);
+
 // The message a user sees for a file that cannot be read.
 QString ReportFileMessage(TReportFileKind kind);
 

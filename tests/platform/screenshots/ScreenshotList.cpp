@@ -2,6 +2,7 @@
 
 #include "PlatformSamples.h"
 #include "CatalogueSamples.h"
+#include "ReportSamples.h"
 #include "core/UNILOGIN.h"
 #include "core/UNISYSSETTING.h"
 #include "core/uniAbout.h"
@@ -29,6 +30,8 @@ const std::vector<WindowShot> &ScreenshotList()
         {QStringLiteral("TfrmImport"), [](ScreenshotContext &c) { return MakeImportSample(c.db, c.home); }, {}},
         {QStringLiteral("TfrmBOM"), [](ScreenshotContext &c) { return MakeBomSample(c.db); }, {}},
         {QStringLiteral("TfrmAddBOM"), [](ScreenshotContext &c) { return MakeBomLineSample(c.db); }, {}},
+        {QStringLiteral("TPreviewForm"), [](ScreenshotContext &c) { return MakePreviewSample(c.home); }, {1100, 860}},
+        {QStringLiteral("TCreportForm"), [](ScreenshotContext &c) { return MakeDesignerSample(c.home); }, {1280, 900}},
     };
     return list;
 }
