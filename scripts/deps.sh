@@ -6,6 +6,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
   libxlsxwriter-dev libfreexl-dev liborcus-dev
   fonts-noto-cjk sqlite3 xvfb xauth
+  poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

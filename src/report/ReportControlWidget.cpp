@@ -151,6 +151,7 @@ void TReportControlWidget::mousePressEvent(QMouseEvent *event)
     if (hit.cell && hit.border != TBorderKind::None) {
         m_drag.emplace(m_control, hit.cell, hit.border);
         m_guide = m_drag->Clamp(hit.border == TBorderKind::Right ? pt.x() : pt.y());
+        m_downPoint = pt;
         m_mouse = Mouse::Dragging;
     } else {
         m_keep = event->modifiers().testFlag(Qt::ShiftModifier);
@@ -189,7 +190,8 @@ void TReportControlWidget::mouseReleaseEvent(QMouseEvent *event)
     const Mouse was = m_mouse;
     m_mouse = Mouse::Idle;
     bool dragged = false;
-    if (was == Mouse::Dragging && m_drag && m_pressed) {
+    // A click on a border without moving leaves it where it is.
+    if (was == Mouse::Dragging && m_drag && m_pressed && toPage(event->pos()) != m_downPoint) {
         // Drags of one border in a row are one undo step.
         const qint64 key = qint64(m_drag->Kind()) << 40 | qint64(m_pressed->OwnerLine->Index) << 20 |
                            qint64(m_pressed->CellIndex);

@@ -108,7 +108,7 @@ TCreportForm::TCreportForm(QWidget *parent, const QString &settingsPath)
     connect(m_format, &TCellFormatBar::clearPictureRequested, this, &TCreportForm::clearPicture);
 
     const QString commandLine = CommandLineTemplate(QCoreApplication::arguments());
-    if (!commandLine.isEmpty())
+    if (QFileInfo(commandLine).isFile())
         OpenTemplate(commandLine);
     m_picker->SetLists(ReportPickerLists());
 }

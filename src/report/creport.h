@@ -25,7 +25,8 @@ class TfrmNewTable;
 class TfrmVarFieldList;
 
 // The template named on the program's command line: the first argument that
-// is not an option (nor the folder after --home); empty without one.
+// is not an option (nor the folder after --home); empty without one. The
+// designer opens it at start when it is a file.
 QString CommandLineTemplate(const QStringList &arguments);
 
 class TCreportForm : public QDialog {

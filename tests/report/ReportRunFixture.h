@@ -3,7 +3,7 @@
 // one cell, a data line of two cells ("#VQ.name", "#VQ.amount"), a page-sum
 // line and a sum-all line, every line 30 high on a page 260 high with margins
 // of 10. A page holds 6 rows under the page sum and 5 above the final footer,
-// so 27 records make 5 pages.
+// so 27 records make 5 pages. A taller page holds more.
 #include "ReportTestUtil.h"
 #include "report/CsvReportDataset.h"
 #include "report/ReportRunTime.h"
@@ -18,12 +18,12 @@ struct ReportRunFixture {
     std::unique_ptr<TReportRunTime> run;
     QStringList messages;
 
-    explicit ReportRunFixture(int records = 27)
+    explicit ReportRunFixture(int records = 27, int pageHeight = 260)
     {
         using namespace ReportTest;
         TReportControl control;
         control.LeftMarginPx = control.TopMarginPx = control.BottomMarginPx = 10;
-        control.PageHeight = 260;
+        control.PageHeight = pageHeight;
         addLine(control, {300}, {"`标题"}, 30);
         addLine(control, {150, 150}, {"#VQ.name", "#VQ.amount"}, 30);
         addLine(control, {150, 150}, {"小计", "`SumPage(2)"}, 30);

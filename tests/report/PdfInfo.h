@@ -1,0 +1,31 @@
+#pragma once
+// PDF files read back with poppler's command-line tools (poppler-utils).
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QString>
+
+namespace PdfInfo {
+
+inline QString run(const QString &tool, const QStringList &arguments)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        qFatal("%s is missing: scripts/deps.sh installs poppler-utils", qPrintable(tool));
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The number of pages, -1 when the file is no PDF.
+inline int pages(const QString &path)
+{
+    const auto match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(run(QStringLiteral("pdfinfo"), {path}));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+inline QString text(const QString &path) { return run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}); }
+
+}  // namespace PdfInfo
