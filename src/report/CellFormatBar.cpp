@@ -90,7 +90,13 @@ TCellFormatBar::TCellFormatBar(QWidget *parent) : QToolBar(parent)
     };
     connect(fontbox, &QComboBox::textActivated, this, font);
     connect(fontsize, &QComboBox::textActivated, this, font);
-    connect(fontsize->lineEdit(), &QLineEdit::editingFinished, this, font);
+    // A size typed and left counts; a visit to the box that typed nothing does not.
+    connect(fontsize->lineEdit(), &QLineEdit::editingFinished, this, [this, font] {
+        if (fontsize->lineEdit()->isModified()) {
+            fontsize->lineEdit()->setModified(false);
+            font();
+        }
+    });
     for (QToolButton *b : {bold, italic, underline})
         connect(b, &QToolButton::clicked, this, font);
     for (QToolButton *b : {left1, center1, right1, top1, medium1, bottom1})

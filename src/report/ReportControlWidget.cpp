@@ -107,8 +107,8 @@ QPoint TReportControlWidget::toPage(const QPoint &pixel) const
 QRect TReportControlWidget::toPixels(const TRect &r) const
 {
     const double s = m_control.Scale / 100.0;
-    return QRect(QPoint(Nearest(r.left * s), Nearest(r.top * s)), QPoint(Nearest(r.right * s), Nearest(r.bottom * s)))
-        .adjusted(0, 0, -1, -1);
+    const int left = Nearest(r.left * s), top = Nearest(r.top * s);
+    return QRect(left, top, Nearest(r.right * s) - left, Nearest(r.bottom * s) - top);
 }
 
 void TReportControlWidget::paintEvent(QPaintEvent *event)
@@ -282,7 +282,7 @@ void TReportControlWidget::editorTextChanged()
 void TReportControlWidget::placeEditor()
 {
     if (m_editor && m_editCell)
-        m_editor->setGeometry(toPixels(m_editCell->TextRect).adjusted(0, 0, 1, 1));
+        m_editor->setGeometry(toPixels(m_editCell->TextRect));
 }
 
 void TReportControlWidget::dropEditor()

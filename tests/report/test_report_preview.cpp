@@ -7,10 +7,13 @@
 #include "platform/MessageBoxes.h"
 #include "report/Preview.h"
 #include "report/REPMESS.h"
+#include "report/ReportPrinting.h"
+#include "report/ReportWindows.h"
 #include "report/ReportControlWidget.h"
 #include "report/creport.h"
 #include "report/margin.h"
 
+#include <QPrinter>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -161,6 +164,47 @@ private slots:
         QCOMPARE(p.form->State().CurrentPage(), 1);
         QVERIFY(p.form->State().PageCount() > 5);
         QCOMPARE(p.page().Lines[1]->LineHeight(), 60);
+    }
+
+    void presenterPreviewsAndCleansUp()
+    {
+        InstallReportWindows();
+        ReportRunFixture f;
+        WhenShown<TPreviewForm>([](TPreviewForm *preview) {
+            QCOMPARE(preview->StatusText(), QString("第1／5页"));
+            QVERIFY(preview->windowState() & Qt::WindowMaximized);
+            QVERIFY(preview->Page()->control().PrintLook);
+            preview->close();
+        });
+        f.run->PreviewReport(true);
+        QVERIFY(!QDir(f.run->TempPath()).exists());  // the page files went with the preview
+        QVERIFY(!ReportEngineState().PreviewOpen);
+        SetReportPresenter(nullptr);
+    }
+
+    void presenterPrintsWithoutDialog()
+    {
+        InstallReportWindows();
+        ReportRunFixture f;
+        const QString pdf = f.home.filePath("printed.pdf");
+        ReportPrinter().setOutputFormat(QPrinter::PdfFormat);
+        ReportPrinter().setOutputFileName(pdf);
+        f.run->PrintPages(true);
+        QCOMPARE(PdfInfo::pages(pdf), 5);
+        QVERIFY(!QDir(f.run->TempPath()).exists());
+        ReportPrinter().setOutputFileName(QString());
+        SetReportPresenter(nullptr);
+    }
+
+    void runErrorShowsTheGeneralMessage()
+    {
+        InstallReportWindows();
+        ReportRunFixture f;
+        f.run->ClearDatasets();  // the data line's dataset is gone
+        f.run->PreviewReport(true);
+        QCOMPARE(f.messages, QStringList{ReportTexts::GeneralError});
+        QVERIFY(!QDir(f.run->TempPath()).exists());
+        SetReportPresenter(nullptr);
     }
 
     void columnWidthsIntoTheTemplate()
