@@ -13,6 +13,7 @@
 #include "report/DefaultTemplates.h"
 #include "report/ReportError.h"
 #include "report/ReportRunTime.h"
+#include "report/ReportWindows.h"
 
 #include <QScreen>
 
@@ -46,6 +47,7 @@ int main(int argc, char **argv)
             else
                 ShowInformation(text, QStringLiteral("警告"));
         });
+        InstallReportWindows();  // documents preview and print through the report windows
         TfrmMain main(data);
         QObject::connect(&instance, &SingleInstance::activationRequested, &main, [&main] { BringToFront(&main); });
         // Fill the desktop also where no window manager maximises windows.
