@@ -7,18 +7,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-namespace {
-// A grid of `rows` data rows and `cols` columns whose cell (c, r) reads "c:r".
-void fill(GridCells &g, int cols, int rows)
-{
-    g.setColumnCount(cols);
-    g.setRowCount(rows);
-    for (int r = 1; r <= rows; ++r)
-        for (int c = 1; c <= cols; ++c)
-            g.setCell(c, r, QStringLiteral("%1:%2").arg(c).arg(r));
-    g.renumber();
-}
+#include "GridFixture.h"
 
+namespace {
 QStringList column(const GridCells &g, int col)
 {
     QStringList texts;
@@ -35,7 +26,7 @@ private slots:
     void numberingOfHeaderDataAndFooter()
     {
         GridCells g;
-        fill(g, 3, 2);
+        FillGrid(g, 3, 2);
         g.setCell(2, GridCells::HeaderRow, QStringLiteral("型号"));
         g.setFooterVisible(true);
         g.setCell(1, GridCells::FooterRow, QStringLiteral("所有合计"));
@@ -82,7 +73,7 @@ private slots:
     void rowsCarryTheirAttributes()
     {
         GridCells g;
-        fill(g, 3, 4);
+        FillGrid(g, 3, 4);
         g.setRowBackground(2, Qt::red);
         g.setButton(3, 2, QStringLiteral("点击查看"));
         g.mergeCells(1, 2, 2);
@@ -123,7 +114,7 @@ private slots:
         QFETCH(int, delta);
         QFETCH(bool, moved);
         GridCells g;
-        fill(g, 2, 4);
+        FillGrid(g, 2, 4);
         g.setTextColor(2, first, Qt::blue);
         QSignalSpy rowsMoved(g.tableModel(), &QAbstractItemModel::rowsMoved);
         QCOMPARE(g.moveRows(first, last, delta), moved);
@@ -205,7 +196,7 @@ private slots:
     void validatorSeesTheValueBeforeItIsStored()
     {
         GridCells g;
-        fill(g, 3, 2);
+        FillGrid(g, 3, 2);
         QString seenBefore;
         g.setValidator([&](int col, int row, QString &value) {
             seenBefore = g.cell(col, row);
@@ -231,7 +222,7 @@ private slots:
     void readOnlyCellsAreRefusedAndGrey()
     {
         GridCells g;
-        fill(g, 3, 2);
+        FillGrid(g, 3, 2);
         g.setColumnReadOnly(1, true);
         g.setCellReadOnly(3, 2, true);
         QVERIFY(!g.editCell(1, 1, QStringLiteral("x")));
@@ -252,7 +243,7 @@ private slots:
     void alignmentFromCellThenColumn()
     {
         GridCells g;
-        fill(g, 2, 1);
+        FillGrid(g, 2, 1);
         g.setColumnAlignment(2, Qt::AlignRight);
         g.setAlignment(1, 1, Qt::AlignCenter);
         QCOMPARE(g.alignment(1, 1), Qt::Alignment(Qt::AlignCenter));
@@ -275,7 +266,7 @@ private slots:
     void removingColumnsShiftsTextsAndStyles()
     {
         GridCells g;
-        fill(g, 4, 1);
+        FillGrid(g, 4, 1);
         g.setCell(3, GridCells::HeaderRow, QStringLiteral("三"));
         g.setTextColor(4, 1, Qt::red);
         g.setTextColor(2, 1, Qt::green);
@@ -293,7 +284,7 @@ private slots:
     void mergesAreClippedToTheGrid()
     {
         GridCells g;
-        fill(g, 4, 3);
+        FillGrid(g, 4, 3);
         g.mergeCells(3, 1, 5, 9);
         QCOMPARE(g.span(3, 1), QSize(2, 3));
         g.mergeCells(2, GridCells::FooterRow, 2, 2);
@@ -305,7 +296,7 @@ private slots:
     void anUpdateShowsItsChangesOnce()
     {
         GridCells g;
-        fill(g, 2, 2);
+        FillGrid(g, 2, 2);
         QSignalSpy changed(g.tableModel(), &QAbstractItemModel::dataChanged);
         QSignalSpy reset(g.tableModel(), &QAbstractItemModel::modelReset);
         {

@@ -10,17 +10,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-namespace {
-void fill(GridCells &g, int cols, int rows)
-{
-    g.setColumnCount(cols);
-    g.setRowCount(rows);
-    for (int r = 1; r <= rows; ++r)
-        for (int c = 1; c <= cols; ++c)
-            g.setCell(c, r, QStringLiteral("%1:%2").arg(c).arg(r));
-    g.renumber();
-}
+#include "GridFixture.h"
 
+namespace {
 void showActive(QWidget &w)
 {
     w.show();
@@ -63,7 +55,7 @@ private slots:
         QFETCH(QList<int>, expected);
         QFETCH(bool, readOnly);
         GridCells g;
-        fill(g, 6, 3);
+        FillGrid(g, 6, 3);
         for (int c : hidden)
             g.setColumnWidth(c, 0);
         g.setReadOnly(readOnly);
@@ -74,7 +66,7 @@ private slots:
     void enterInTheLastCellAppendsANumberedRow()
     {
         StringGrid grid;
-        fill(grid.cells(), 6, 2);
+        FillGrid(grid.cells(), 6, 2);
         showActive(grid);
         grid.setCurrentCell(6, 2);
         QSignalSpy current(&grid, &StringGrid::currentCellChanged);
@@ -89,7 +81,7 @@ private slots:
     void typingEditsThroughTheValidatorAndEnterWalksOn()
     {
         StringGrid grid;
-        fill(grid.cells(), 6, 1);
+        FillGrid(grid.cells(), 6, 1);
         grid.setColumnEditor(2, StringGrid::Editor::Number);
         grid.cells().setValidator([&](int col, int row, QString &value) {
             if (value.isEmpty())
@@ -113,7 +105,7 @@ private slots:
     void dropDownIsRefilledEachTimeItOpens()
     {
         StringGrid grid;
-        fill(grid.cells(), 3, 2);
+        FillGrid(grid.cells(), 3, 2);
         int asked = 0;
         grid.setColumnEditor(2, StringGrid::Editor::DropDown, [&](int col, int row) {
             ++asked;
@@ -139,7 +131,7 @@ private slots:
     void readOnlyCellsOpenNoEditor()
     {
         StringGrid grid;
-        fill(grid.cells(), 3, 1);
+        FillGrid(grid.cells(), 3, 1);
         grid.cells().setColumnReadOnly(2, true);
         showActive(grid);
         grid.setCurrentCell(2, 1);
@@ -151,7 +143,7 @@ private slots:
     void movingTheSelectedBlockKeepsItSelected()
     {
         StringGrid grid;
-        fill(grid.cells(), 3, 5);
+        FillGrid(grid.cells(), 3, 5);
         grid.setSelectionBehavior(QAbstractItemView::SelectRows);
         grid.show();
         grid.setCurrentCell(1, 2);
@@ -171,7 +163,7 @@ private slots:
     void footerStaysBelowTheScrollingRows()
     {
         StringGrid grid;
-        fill(grid.cells(), 3, 200);
+        FillGrid(grid.cells(), 3, 200);
         grid.cells().setFooterVisible(true);
         grid.cells().sumColumnsIntoFooter({1});
         grid.resize(400, 300);
@@ -191,7 +183,7 @@ private slots:
     void doubleClicksOnHeaderAndDataAreApart()
     {
         StringGrid grid;
-        fill(grid.cells(), 3, 2);
+        FillGrid(grid.cells(), 3, 2);
         grid.cells().setReadOnly(true);
         grid.show();
         showActive(grid);
@@ -210,7 +202,7 @@ private slots:
     void buttonsReportTheirCell()
     {
         StringGrid grid;
-        fill(grid.cells(), 3, 2);
+        FillGrid(grid.cells(), 3, 2);
         grid.cells().setButton(3, 2, QStringLiteral("点击查看"));
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
@@ -224,7 +216,7 @@ private slots:
     void headerSortingSortsOnClickOnly()
     {
         StringGrid grid;
-        fill(grid.cells(), 2, 3);
+        FillGrid(grid.cells(), 2, 3);
         grid.cells().setCell(1, 1, QStringLiteral("c"));
         grid.cells().setCell(1, 2, QStringLiteral("a"));
         grid.cells().setCell(1, 3, QStringLiteral("b"));
@@ -244,7 +236,7 @@ private slots:
     void tickBoxesWorkInReadOnlyLists()
     {
         StringGrid grid;
-        fill(grid.cells(), 3, 2);
+        FillGrid(grid.cells(), 3, 2);
         grid.cells().setReadOnly(true);
         grid.cells().setCheckBox(3, 1, false);
         grid.cells().setCheckBox(3, 2, false);
@@ -260,7 +252,7 @@ private slots:
     void mergesFollowTheirRows()
     {
         StringGrid grid;
-        fill(grid.cells(), 4, 3);
+        FillGrid(grid.cells(), 4, 3);
         grid.cells().mergeCells(2, 2, 3);
         QCOMPARE(grid.columnSpan(1, 1), 3);
         grid.cells().insertRows(1);
@@ -279,7 +271,7 @@ private slots:
     void hiddenColumnsAndWidthsFollowTheCells()
     {
         StringGrid grid;
-        fill(grid.cells(), 3, 1);
+        FillGrid(grid.cells(), 3, 1);
         grid.cells().setColumnWidth(1, 0);
         grid.cells().setColumnWidth(2, 120);
         QVERIFY(grid.isColumnHidden(0));
