@@ -31,7 +31,8 @@ DocumentWindowSpec billSpec()
                        BillCol::PersonalCost, BillCol::Profit, BillCol::ProfitReceived};
     s.rightColumns = {DocCol::Qty,     BillCol::Price,          BillCol::Amount,    BillCol::PersonalCost,
                       BillCol::Profit, BillCol::ProfitReceived, BillCol::ProfitOpen};
-    s.readOnlyColumns = {BillCol::QuoteInterId, BillCol::QuoteEntryId, BillCol::ProfitOpen};
+    s.readOnlyColumns = {DocCol::InterId, DocCol::EntryId, BillCol::QuoteInterId, BillCol::QuoteEntryId,
+                         BillCol::ProfitOpen};
     s.companyColumn = BillCol::Company;
     s.priceColumn = BillCol::Price;
     s.totals = {DocCol::Qty, BillCol::Amount};
@@ -151,13 +152,21 @@ void TfrmSaleBill::NewBill()
 bool TfrmSaleBill::SaveBillCommand()
 {
     commitEditing();
+    BillDocument bill = billOnScreen();
     BillSaveResult r;
     {
         WaitCursor wait;
-        r = SaveBill(m_db, billOnScreen());
+        r = SaveBill(m_db, bill);
+    }
+    if (askToSaveAsNew(r.check)) {
+        WaitCursor wait;
+        bill.interId = 0;
+        r = SaveBill(m_db, bill);
+    }
+    if (r.check.ok()) {
+        WaitCursor wait;
         // Shown as stored: the data file works out the profits.
-        if (r.check.ok())
-            showBill(LoadBill(m_db, r.saved.interId));
+        showBill(LoadBill(m_db, r.saved.interId));
     }
     return finishSave(r.check);
 }
