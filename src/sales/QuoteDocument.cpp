@@ -6,6 +6,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <limits>
 
 namespace {
 // The stored column of each grid column, in grid order.
@@ -83,8 +84,11 @@ QList<StoredOrigin> storedOrigins(const QSqlDatabase &db, const QuoteDocument &q
         int entry = line.at(DocCol::EntryId).trimmed().toInt();
         if (!stored.remove(entry))
             entry = 0;
-        // A quantity that is not a number is refused by the insert.
-        origins << StoredOrigin{entry, i + 1, CellNumber(line.at(DocCol::Qty)).value_or(0)};
+        // Blank is 0; a quantity that is not a number is refused by the insert.
+        const double quantity = line.isBlank(DocCol::Qty)
+                                    ? 0
+                                    : CellNumber(line.at(DocCol::Qty)).value_or(std::numeric_limits<double>::max());
+        origins << StoredOrigin{entry, i + 1, quantity};
     }
     return origins;
 }

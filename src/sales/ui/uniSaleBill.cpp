@@ -31,8 +31,7 @@ DocumentWindowSpec billSpec()
                        BillCol::PersonalCost, BillCol::Profit, BillCol::ProfitReceived};
     s.rightColumns = {DocCol::Qty,     BillCol::Price,          BillCol::Amount,    BillCol::PersonalCost,
                       BillCol::Profit, BillCol::ProfitReceived, BillCol::ProfitOpen};
-    s.readOnlyColumns = {DocCol::InterId, DocCol::EntryId, BillCol::QuoteInterId, BillCol::QuoteEntryId,
-                         BillCol::ProfitOpen};
+    s.readOnlyColumns = {BillCol::QuoteInterId, BillCol::QuoteEntryId, BillCol::ProfitOpen};
     s.companyColumn = BillCol::Company;
     s.priceColumn = BillCol::Price;
     s.totals = {DocCol::Qty, BillCol::Amount};
