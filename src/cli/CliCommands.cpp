@@ -1,4 +1,5 @@
 #include "cli/CliCommands.h"
+#include "cli/CliDocument.h"
 #include "cli/CliKnowledge.h"
 #include "cli/CliPrint.h"
 #include "cli/CliRender.h"
@@ -48,6 +49,12 @@ const QString kUsage = QStringLiteral(
     "                    打印单号为 NUMBER 的收款单（多张同号时打印内码最大的一张），输出页数\n"
     "  render TEMPLATE --csv DATA.csv [--var NAME=VALUE]... [--blank-rows] [--pdf OUT.pdf] [--pages DIR]\n"
     "                    用模板和数据生成报表，输出页数\n"
+    "  document export quote|bill|receipt NUMBER [--out FILE.json]\n"
+    "                    把单号为 NUMBER 的单据写成 JSON（多张同号收款单时取内码最大的一张）\n"
+    "  document import FILE.json\n"
+    "                    按单据窗口的保存规则保存 JSON 单据，输出保存后的单号\n"
+    "  document delete quote|bill|receipt NUMBER\n"
+    "                    删除单号为 NUMBER 的单据（送货单退回已送货数量）\n"
     "  balance customer|contract|invoice KEY\n"
     "                    应收款（第一行）和已收款（第二行）\n"
     "  stats VIEW --from YYYY-MM-DD --to YYYY-MM-DD [--customer TEXT] [--invoicing TEXT] --out FILE.csv|FILE.xlsx\n"
@@ -160,6 +167,18 @@ int cmdPrint(CliContext &c)
         c.home, c.out, c.err);
 }
 
+int cmdDocument(CliContext &c)
+{
+    TfrmData data;
+    return RunDocument(
+        c.args,
+        [&] {
+            connectExisting(data, c);
+            return data.db();
+        },
+        c.out);
+}
+
 int cmdKnowledge(CliContext &c)
 {
     TfrmData data;
@@ -183,6 +202,7 @@ const std::pair<const char *, std::function<int(CliContext &)>> kCommands[] = {
     {"balance", cmdBalance},
     {"stats", cmdStats},
     {"print", cmdPrint},
+    {"document", cmdDocument},
     {"render", [](CliContext &c) { return RunRender(c.args, c.out, c.err); }},
 };
 // clang-format on

@@ -101,6 +101,8 @@ std::vector<TableDef> buildTables()
           B("FFile2"), B("FFile3"), B("FFile4"), B("FFile5")}},
         {QStringLiteral("p_Linker"), {Key("FInterID"), T("FName", 100), T("FPhone", 250), T("FMemo", 255)}},
         {QStringLiteral("piknowledgeindex"), {I("FItemID"), T("FCaption"), T("ftablename"), I("FHide"), I("FIndex")}},
+        // The last internal number drawn per document table (core/DocumentIds.h).
+        {QStringLiteral("cqidcounter"), {T("FTableName"), I("FLastID")}},
     };
 }
 

@@ -1,6 +1,7 @@
 #include "core/UpgradeDatabase.h"
 
 #include "core/DataFileSchema.h"
+#include "core/DocumentIds.h"
 #include "core/KnowledgeLibrary.h"
 #include "core/SqlUtil.h"
 #include "core/uniType.h"
@@ -44,7 +45,8 @@ const BillGridRow kBillGridRows[] = {
     {"FWSLR", "未收利润", 70, 1, 20},
 };
 
-const char *kLateTables[] = {"cqchangeprice", "cqfriendhint", "p_Main", "p_Detail", "p_Linker", "RC_BODY", "RC_HEAD"};
+const char *kLateTables[] = {"cqchangeprice", "cqfriendhint", "p_Main",  "p_Detail",
+                             "p_Linker",      "RC_BODY",      "RC_HEAD", "cqidcounter"};
 
 QString S(const char *text) { return QString::fromUtf8(text); }
 
@@ -140,6 +142,9 @@ void UpgradeDatabase(const QSqlDatabase &db)
     addBillGridRows(db);
     addTables(db);  // the hint table before its first row
     addWelcomeHint(db);
+    // Above every id an earlier release used, deleted documents' ids included
+    // as far as bill lines still name them.
+    RaiseDocumentIdCounters(db);
     AddKnowledgeLibrary(db);
     CreateIndexes(db);
 }

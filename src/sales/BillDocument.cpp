@@ -71,6 +71,31 @@ void insertLine(SqlStatement &insert, const BillHeader &h, const QVariantList &h
     insert.run(values);
 }
 
+// A link the bill had may name a line its quote no longer has; a new link to
+// a stored quote must name one of its lines, or the link would count against
+// whatever line later takes that number. (A link to a quote that is gone
+// counts against nothing: its id is never drawn again.)
+CheckResult checkNewLinks(const QSqlDatabase &db, const QList<LineCells> &lines, const QuoteLineKeys &linkedBefore,
+                          const QString &requiredFields)
+{
+    for (int i = 0; i < lines.size(); ++i) {
+        const LineCells &line = lines.at(i);
+        const QuoteLineKey key{line.at(BillCol::QuoteInterId).trimmed().toInt(),
+                               line.at(BillCol::QuoteEntryId).trimmed().toInt()};
+        if (key.interId <= 0 || key.entryId <= 0 || linkedBefore.contains(key) || !IsFilledLine(line, requiredFields))
+            continue;
+        const QVariant quoteRows = SqlScalar(db, QStringLiteral("select count(*) from cqsalequote where FInterID=?"),
+                                             {key.interId}),
+                       found = SqlScalar(db,
+                                         QStringLiteral("select count(*) from cqsalequote "
+                                                        "where FInterID=? and FEntryID=?"),
+                                         {key.interId, key.entryId});
+        if (quoteRows.toInt() > 0 && found.toInt() == 0)
+            return CheckResult::fail(BillTexts::QuoteLineGone(i + 1), int(DocumentField::Lines));
+    }
+    return {};
+}
+
 void recomputeProfits(const QSqlDatabase &db, int interId)
 {
     DbTransaction transaction(db);
@@ -112,11 +137,18 @@ BillSaveResult SaveBill(const QSqlDatabase &db, const BillDocument &bill, const 
     if (!result.check.ok())
         return result;
     DbTransaction transaction(db);
+    result.check = CheckStillStored(db, BillKind, bill.interId);
+    if (!result.check.ok())
+        return result;
     QuoteLineKeys touched = bill.interId != 0 ? LinkedQuoteLines(db, bill.interId) : QuoteLineKeys();
+    result.check = checkNewLinks(db, bill.lines, touched, paras.RequiredFields);
+    if (!result.check.ok())
+        return result;
     SavedDocument saved;
     QList<LineCells> lines;
-    result.check =
-        ReplaceDocumentRows(db, BillKind, bill.interId, bill.header.billNo, saved, [&](const SavedDocument &s) {
+    result.check = ReplaceDocumentRows(
+        db, BillKind, bill.interId, bill.header.billNo, saved,
+        [&](const SavedDocument &s) {
             BillHeader header = bill.header;
             header.billNo = s.billNo;
             const QVariantList headerValues = DocumentHeaderValues(header);
@@ -126,7 +158,8 @@ BillSaveResult SaveBill(const QSqlDatabase &db, const BillDocument &bill, const 
                 fillPersonalCost(line, paras);
                 insertLine(insert, header, headerValues, s.interId, line);
             }
-        });
+        },
+        bill.newNumber);
     if (!result.check.ok())
         return result;
     touched.unite(LinkedQuoteLines(db, saved.interId));

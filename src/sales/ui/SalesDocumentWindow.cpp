@@ -361,12 +361,20 @@ bool SalesDocumentWindow::finishSave(const CheckResult &check)
         case DocumentField::Lines:
             m_grid->setFocus();
             break;
+        case DocumentField::Gone:
+            break;
         }
         return false;
     }
     if (SysParas.SaveHint == QLatin1String("1"))
         ShowInformation(m_spec.savedMessage, AppTexts::MessageTitle, this);
     return true;
+}
+
+bool SalesDocumentWindow::askToSaveAsNew(const CheckResult &check)
+{
+    return DocumentField(check.field) == DocumentField::Gone &&
+           AskYesNo(SalesTexts::SaveGoneAsNew(m_spec.kind), AppTexts::MessageTitle, this);
 }
 
 void SalesDocumentWindow::commitEditing() { m_grid->commitEditing(); }
@@ -418,11 +426,13 @@ void SalesDocumentWindow::AddRow()
     cells.renumber();
 }
 
+bool SalesDocumentWindow::mayRemoveRow(int) { return true; }
+
 void SalesDocumentWindow::DeleteRow()
 {
     const int row = m_grid->currentRow();
     GridCells &cells = m_grid->cells();
-    if (row == 0)
+    if (row == 0 || !mayRemoveRow(row))
         return;
     if (cells.rowCount() > 1)
         cells.removeRows(row);

@@ -32,6 +32,7 @@ public:
 protected:
     CellEdit editCell(const LineCells &line, int col, const QString &typed) override;
     void productPlaced(int row) override;
+    bool mayRemoveRow(int row) override;
 
 private:
     QWidget *buildHeader();
