@@ -60,13 +60,23 @@ const QString kUsage = QStringLiteral(
     "  stats VIEW --from YYYY-MM-DD --to YYYY-MM-DD [--customer TEXT] [--invoicing TEXT] --out FILE.csv|FILE.xlsx\n"
     "                    统计报表写入文件（VIEW 见 tandrel-cli stats）\n");
 
-// Connects to the existing data file of the home; throws when there is none.
-void connectExisting(TfrmData &data, const CliContext &c)
+enum class Schema { MustBeCurrent, AnyRelease };
+
+// Connects to the existing data file of the home; throws when there is none,
+// and, unless the command works on any release's file, when the file is of an
+// earlier release (its statements would fail on the columns it lacks).
+void connectExisting(TfrmData &data, const CliContext &c, Schema schema = Schema::MustBeCurrent)
 {
     const QString file = DataFilePath(c.home);
     if (!QFileInfo::exists(file))
         throw DbError(QStringLiteral("数据文件不存在：%1（请先运行 init）").arg(file));
     data.Connect(file);
+    if (schema == Schema::MustBeCurrent) {
+        const QStringList missing = MissingSchemaParts(data.db());
+        if (!missing.isEmpty())
+            throw DbError(QStringLiteral("数据文件来自早期版本，请先运行 tandrel-cli upgrade。"),
+                          QStringLiteral("missing: ") + missing.join(QStringLiteral(", ")));
+    }
     LoadSysParas(data.db(), c.home, SysParas);
 }
 
@@ -91,7 +101,7 @@ int cmdInit(CliContext &c)
 int cmdUpgrade(CliContext &c)
 {
     TfrmData data;
-    connectExisting(data, c);
+    connectExisting(data, c, Schema::AnyRelease);
     UpgradeDatabase(data.db());
     return 0;
 }
@@ -101,7 +111,7 @@ int cmdBackup(CliContext &c)
     if (c.args.size() != 1)
         throw DbError(QStringLiteral("用法: tandrel-cli backup FILE"));
     TfrmData data;
-    connectExisting(data, c);
+    connectExisting(data, c, Schema::AnyRelease);
     BackupDataFile(data, QFileInfo(c.args.first()).absoluteFilePath());
     return 0;
 }

@@ -54,13 +54,16 @@ void insertLine(SqlStatement &insert, const BillHeader &h, const QVariantList &h
 {
     const int entry = line.at(DocCol::EntryId).toInt();
     const auto number = [&](int col, const char *name) {
-        return LineNumberValue(line, col, entry, QString::fromUtf8(name));
+        const bool amount = col == BillCol::Amount || col == BillCol::ProfitReceived;
+        return LineNumberValue(line, col, entry, QString::fromUtf8(name),
+                               amount ? NumberBound::Amount : NumberBound::Unit);
     };
     const auto id = [&](int col, const char *name) { return qRound64(number(col, name)); };
     const double qty = number(DocCol::Qty, "数量"), price = number(BillCol::Price, "单价"),
                  cost = number(BillCol::PersonalCost, "个人成本"),
                  received = number(BillCol::ProfitReceived, "已收利润");
     const double profit = (price - cost) * qty;
+    CheckAmountBound(profit, entry, QStringLiteral("利润"));
     QVariantList values{interId, entry};
     values << header;
     values << line.at(DocCol::Code) << line.at(DocCol::Name) << line.at(DocCol::Model) << line.at(DocCol::Spec) << qty
@@ -154,10 +157,13 @@ BillSaveResult SaveBill(const QSqlDatabase &db, const BillDocument &bill, const 
             const QVariantList headerValues = DocumentHeaderValues(header);
             lines = FilledLines(bill.lines, paras.RequiredFields, s.interId);
             SqlStatement insert(db, kInsert);
+            double total = 0;
             for (LineCells &line : lines) {
                 fillPersonalCost(line, paras);
                 insertLine(insert, header, headerValues, s.interId, line);
+                total += line.number(BillCol::Amount).value_or(0);
             }
+            CheckAmountBound(total, 0, QStringLiteral("合计金额"));
         },
         bill.newNumber);
     if (!result.check.ok())

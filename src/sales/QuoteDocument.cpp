@@ -47,7 +47,9 @@ void insertLine(SqlStatement &insert, const QuoteHeader &h, const QVariantList &
 {
     const int entry = line.at(DocCol::EntryId).toInt();
     const auto number = [&](int col, const char *name) {
-        return LineNumberValue(line, col, entry, QString::fromUtf8(name));
+        const bool amount = col == QuoteCol::Amount || col == QuoteCol::Profit;
+        return LineNumberValue(line, col, entry, QString::fromUtf8(name),
+                               amount ? NumberBound::Amount : NumberBound::Unit);
     };
     QVariantList values{interId, entry};
     values << header;
@@ -163,8 +165,12 @@ QuoteSaveResult SaveQuote(const QSqlDatabase &db, const QuoteDocument &quote, co
             const QVariantList headerValues = DocumentHeaderValues(header);
             lines = FilledLines(quote.lines, paras.RequiredFields, s.interId);
             SqlStatement insert(db, kInsert);
-            for (const LineCells &line : lines)
+            double total = 0;
+            for (const LineCells &line : lines) {
                 insertLine(insert, header, headerValues, s.interId, line);
+                total += line.number(QuoteCol::Amount).value_or(0);
+            }
+            CheckAmountBound(total, 0, QStringLiteral("合计金额"));
             QHash<int, int> newEntryOf;
             for (int i = 0; i < origins.size(); ++i)
                 if (delivered.contains(origins.at(i).entry))

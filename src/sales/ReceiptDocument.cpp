@@ -40,9 +40,12 @@ CheckResult CheckReceiptSave(const Receipt &r)
     if (IsBlank(r.amount))
         return CheckResult::fail(ReceiptTexts::AmountRequired, int(ReceiptField::Amount));
     bool ok = false;
-    ParseNumber(r.amount, &ok);
+    const double amount = ParseNumber(r.amount, &ok);
     if (!ok)
         return CheckResult::fail(ReceiptTexts::AmountNotANumber, int(ReceiptField::Amount));
+    if (const QString beyond = BeyondBoundMessage(amount, NumberBound::Amount, QStringLiteral("收款金额"));
+        !beyond.isEmpty())
+        return CheckResult::fail(beyond, int(ReceiptField::Amount));
     return {};
 }
 

@@ -55,7 +55,7 @@ struct Receipt {
 Receipt LoadReceipt(const QSqlDatabase &db, int interId);
 
 // The checks before a save, in order: a customer, a number, an amount, an
-// amount that is a number.
+// amount that is a number within NumberBound::Amount.
 CheckResult CheckReceiptSave(const Receipt &receipt);
 
 struct ReceiptSaveResult {

@@ -146,7 +146,7 @@ CheckResult ReplaceDocumentRows(const QSqlDatabase &db, const DocumentKind &kind
     return {};
 }
 
-double LineNumberValue(const LineCells &line, int col, int lineNumber, const QString &columnName)
+double LineNumberValue(const LineCells &line, int col, int lineNumber, const QString &columnName, double bound)
 {
     const QString text = line.at(col).trimmed();
     if (text.isEmpty())
@@ -156,5 +156,16 @@ double LineNumberValue(const LineCells &line, int col, int lineNumber, const QSt
     if (!ok)
         throw AppError(
             QStringLiteral("第%1行的【%2】“%3”不是有效的数字，没有保存。").arg(lineNumber).arg(columnName, text));
+    if (const QString beyond = BeyondBoundMessage(value, bound, columnName); !beyond.isEmpty())
+        throw AppError(QStringLiteral("第%1行的").arg(lineNumber) + beyond + QStringLiteral("没有保存。"));
     return value;
+}
+
+void CheckAmountBound(double value, int lineNumber, const QString &name)
+{
+    const QString beyond = BeyondBoundMessage(value, NumberBound::Amount, name);
+    if (beyond.isEmpty())
+        return;
+    const QString where = lineNumber == 0 ? QStringLiteral("单据的") : QStringLiteral("第%1行的").arg(lineNumber);
+    throw AppError(where + beyond + QStringLiteral("没有保存。"));
 }

@@ -115,5 +115,10 @@ CheckResult ReplaceDocumentRows(const QSqlDatabase &db, const DocumentKind &kind
                                 NewNumber newNumber = NewNumber::Draw);
 
 // Binds the trimmed text of a number cell as a number ("0" when blank).
-// Throws AppError naming the line and column when it is not a number.
-double LineNumberValue(const LineCells &line, int col, int lineNumber, const QString &columnName);
+// Throws AppError naming the line and column when it is not a number or
+// beyond bound (a NumberBound).
+double LineNumberValue(const LineCells &line, int col, int lineNumber, const QString &columnName, double bound);
+
+// Throws AppError when a figure the save works out (a line's profit, the
+// document's total) is beyond NumberBound::Amount; lineNumber 0: the total.
+void CheckAmountBound(double value, int lineNumber, const QString &name);

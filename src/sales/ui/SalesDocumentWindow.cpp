@@ -238,8 +238,15 @@ bool SalesDocumentWindow::validateCell(int col, int row, QString &value)
     RunGuarded(this, [&] {
         GridCells &cells = m_grid->cells();
         const CellEdit edit = editCell(LineCells::FromGrid(cells, row), col, value);
-        if (edit.refused)
+        if (edit.refused) {
+            if (!edit.refusal.isEmpty())
+                throw AppError(edit.refusal);
             return;
+        }
+        // The total stays within its bound too, so that its capitals are never blank.
+        if (const QString beyond = AmountTotalBeyondBound(cells, m_spec.totals.amount, row, edit.line);
+            !beyond.isEmpty())
+            throw AppError(beyond);
         // The whole line goes in now, so that the totals see the new value.
         edit.line.WriteToGrid(cells, row);
         value = edit.line.at(col);
