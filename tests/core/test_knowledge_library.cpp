@@ -191,7 +191,8 @@ private slots:
             QCOMPARE(SplitByComma(GridSettingList(f.db(), table, "fshowname")).last(), QString("依据"));
             QCOMPARE(f.value("select count(*) from " + table + " where coalesce(fsource,'')=''").toInt(), 0);
         }
-        QCOMPARE(captions.size(), 5);
+        QCOMPARE(captions.size(), 6);
+        QVERIFY(captions.at(5).contains("GB/T 5023") && captions.at(5).contains("GB/T 9330"));
         QVERIFY(captions.at(0).contains("GB/T 3956") && captions.at(0).contains("IEC 60228"));
         QVERIFY(captions.at(1).contains("GB/T 12706.1") && captions.at(1).contains("IEC 60502-1"));
     }
