@@ -325,9 +325,9 @@ private slots:
             QCOMPARE(stored(f, 1), before);
             return;
         }
-        const QString copper = lines[0].mid(3), pvc = lines[1].mid(4);
+        const QString copper = lines[0].mid(2), pvc = lines[1].mid(4);
         QCOMPARE(stored(f, 1),
-                 "1:11:" + copper + ":" + copper + ":" + copper + ":0,2:12:" + pvc + ":" + pvc + ":" + pvc + ":0");
+                 "1:11:" + copper + ":" + copper + ":" + copper + ":0.0,2:12:" + pvc + ":" + pvc + ":" + pvc + ":0.0");
         QCOMPARE(quotaColumn(w, 4), (QStringList{"铜", "PVC"}));  // the list shows the new lines
     }
 

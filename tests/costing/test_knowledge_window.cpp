@@ -76,7 +76,7 @@ private slots:
         MessageBoxHook boxes;
         TfrmKnowledge w(f.db());
         w.show();
-        w.tree()->setCurrentItem(w.tree()->topLevelItem(5));
+        w.tree()->setCurrentItem(w.tree()->topLevelItem(6));
         QCOMPARE(boxes.shown().size(), 1);
         QVERIFY(boxes.lastText().contains("kn_bare"));
     }
