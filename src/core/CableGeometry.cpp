@@ -1,5 +1,6 @@
 #include "core/CableGeometry.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -8,6 +9,9 @@ std::vector<CoreGroup> ParseSpecification(const QString &spec)
 {
     std::vector<CoreGroup> groups;
     QString s = spec;
+    // "3 × 240 + 1 × 120 mm²" reads as "3*240+1*120".
+    s.remove(QRegularExpression(QStringLiteral("\\s")))
+        .remove(QRegularExpression(QStringLiteral("mm[²2]$"), QRegularExpression::CaseInsensitiveOption));
     s.replace(QChar(u'×'), QLatin1Char('*'))
         .replace(QChar(u'＊'), QLatin1Char('*'))
         .replace(QLatin1Char('x'), QLatin1Char('*'))

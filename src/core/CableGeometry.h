@@ -11,7 +11,8 @@ struct CoreGroup {
     double area = 0;  // mm²
 };
 
-// "3*95+1*50" → {3,95},{1,50}; "2.5" → {1,2.5}; ×, x, X and ＊ read as *.
+// "3*95+1*50" → {3,95},{1,50}; "2.5" → {1,2.5}; ×, x, X and ＊ read as *,
+// blanks and a closing "mm²" are passed over.
 // Empty when it does not parse.
 std::vector<CoreGroup> ParseSpecification(const QString &spec);
 

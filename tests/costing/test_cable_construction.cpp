@@ -72,6 +72,7 @@ private slots:
         QTest::newRow("RVV") << "RVV" << "3×1.5" << F::Flexible << false << C::Pvc << true << A::None << false << 3 << 5;
         QTest::newRow("RVVP") << "RVVP-300/500V" << "2×0.75" << F::Flexible << false << C::Pvc << true << A::None << true << 2 << 5;
         QTest::newRow("prefix without hyphen") << "ZRYJV" << "4×25" << F::Power << false << C::Xlpe << true << A::None << false << 4 << 2;
+        QTest::newRow("spec with blanks and unit") << "YJV" << " 3 × 240 + 1 × 120 mm² " << F::Power << false << C::Xlpe << true << A::None << false << 4 << 2;
         QTest::newRow("WDZ") << "WDZ-YJY" << "4×25" << F::Power << false << C::Xlpe << true << A::None << false << 4 << 2;
         // clang-format on
     }
