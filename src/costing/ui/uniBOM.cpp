@@ -89,8 +89,14 @@ TfrmBOM::TfrmBOM(QSqlDatabase db, QWidget *parent)
     auto *quotaButtons = new QHBoxLayout;
     quotaButtons->setSpacing(2);
     quotaButtons->addStretch();
-    for (QToolButton *b : {construct, constructClass, copy, paste, add, remove, m_export})
+    for (QToolButton *b : {copy, paste, add, remove, m_export})
         quotaButtons->addWidget(b);
+    // A row of their own, so that the window stays as narrow as before.
+    auto *constructButtons = new QHBoxLayout;
+    constructButtons->setSpacing(2);
+    constructButtons->addStretch();
+    constructButtons->addWidget(construct);
+    constructButtons->addWidget(constructClass);
     m_quotaTitle->setMinimumHeight(24);
     auto *bottom = new QWidget;
     auto *bottomLayout = new QVBoxLayout(bottom);
@@ -98,6 +104,7 @@ TfrmBOM::TfrmBOM(QSqlDatabase db, QWidget *parent)
     bottomLayout->setSpacing(2);
     bottomLayout->addWidget(m_quotaTitle);
     bottomLayout->addLayout(quotaButtons);
+    bottomLayout->addLayout(constructButtons);
     bottomLayout->addWidget(m_quota, 1);
     auto *rightSplit = new QSplitter(Qt::Vertical);
     rightSplit->addWidget(top);
