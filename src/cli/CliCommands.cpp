@@ -1,4 +1,5 @@
 #include "cli/CliCommands.h"
+#include "cli/CliConstruct.h"
 #include "cli/CliDocument.h"
 #include "cli/CliKnowledge.h"
 #include "cli/CliPrint.h"
@@ -39,6 +40,8 @@ const QString kUsage = QStringLiteral(
     "  backup FILE       备份数据文件到 FILE\n"
     "  restore FILE      从 FILE 还原数据文件\n"
     "  cost MODEL SPEC   结构成本（第一行）和材料价格（第二行）\n"
+    "  construct MODEL SPEC [--write]\n"
+    "                    按结构计算每种材料的公斤/公里和外径；--write 写入该产品的消耗定额\n"
     "  knowledge [TOPIC [--out FILE.csv]]\n"
     "                    列出线缆资料的主题；给出主题时输出其表格（CSV，UTF-8）\n"
     "  print quote NUMBER [--pdf OUT.pdf] [--pages DIR] [--blank-rows]\n"
@@ -189,6 +192,18 @@ int cmdDocument(CliContext &c)
         c.out);
 }
 
+int cmdConstruct(CliContext &c)
+{
+    TfrmData data;
+    return RunConstruct(
+        c.args,
+        [&] {
+            connectExisting(data, c);
+            return data.db();
+        },
+        c.out, c.err);
+}
+
 int cmdKnowledge(CliContext &c)
 {
     TfrmData data;
@@ -208,6 +223,7 @@ const std::pair<const char *, std::function<int(CliContext &)>> kCommands[] = {
     {"backup", cmdBackup},
     {"restore", cmdRestore},
     {"cost", cmdCost},
+    {"construct", cmdConstruct},
     {"knowledge", cmdKnowledge},
     {"balance", cmdBalance},
     {"stats", cmdStats},

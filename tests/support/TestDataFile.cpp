@@ -30,7 +30,8 @@ void MakeEarlierReleaseFile(const QString &path)
         {"cqsaleshoukuan", "FInvoiceNo"}, {"cqsaleshoukuan", "FTiChengPerent"}, {"cqsaleshoukuan", "FTiCheng"},
         {"cqsalebill", "FGRCB"}, {"cqsalebill", "FLR"}, {"cqsalebill", "FYSLR"}, {"cqsalebill", "FWSLR"},
         {"cqsalequote", "FLR"}, {"cqsalequote", "FYSLR"}, {"cqsalequote", "FWSLR"},
-        {"cqconsume", "FConsume2"}, {"cqconsume", "FConsume3"}, {"cqconsume", "FConsume4"}};
+        {"cqconsume", "FConsume2"}, {"cqconsume", "FConsume3"}, {"cqconsume", "FConsume4"},
+        {"cqmaterial", "FKind"}};
     // clang-format on
     // Earlier files had none of our indexes, and a column with an index cannot be dropped.
     QStringList indexes;
@@ -47,6 +48,7 @@ void MakeEarlierReleaseFile(const QString &path)
         RunSql(db, QStringLiteral("drop table %1").arg(QLatin1String(t)));
     RunSql(db, QStringLiteral("delete from pisysparameter where fitemid between 18 and 25"));
     RunSql(db, QStringLiteral("delete from picxGridsetting where ftablename='cqsalebill' and findex>16"));
+    RunSql(db, QStringLiteral("delete from picxGridsetting where ftablename='cqmaterial' and ffieldname='FKind'"));
     RunSql(db,
            QStringLiteral("delete from picxGridsetting where ftablename='cqsaleshoukuan' and ffieldname='FInvoiceNo'"));
     RunSql(db,
