@@ -33,6 +33,8 @@ SalesPrintout QuotePrintout(const QSqlDatabase &db, int interId)
     p.add(QStringLiteral("总数量"), quantity.isNull() ? QString() : GeneralNumber(quantity.toDouble()));
     p.add(QStringLiteral("总金额"), amount.isNull() ? QString() : GeneralNumber(amount.toDouble()));
     p.add(QStringLiteral("大写"), AmountInCapitals(amount.toDouble()));
+    AddQrCodeText(p, p.value(QStringLiteral("单号")), p.value(QStringLiteral("日期")), h.customer.trimmed(),
+                  amount.toDouble());
     p.add(QStringLiteral("材料价格"),
           SqlScalar(db,
                     QStringLiteral("select FMaterialPrice from cqsalequote where FInterID=? and "

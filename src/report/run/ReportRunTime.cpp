@@ -206,6 +206,7 @@ void TReportRunTime::FillCell(const TReportCell &source, TReportCell &cell, TRep
         cell.CellText = text;
     }
     cell.LogFont = source.LogFont;
+    cell.QrCode = source.QrCode;
     recordMerge(source, cell);
     cell.CalcMinHeight();
 }
@@ -286,12 +287,12 @@ QString TReportRunTime::PageText(const TReportCell &cell, int page, int pageTota
     const QString &text = cell.CellText;
     if (!cell.PageFormula || !text.startsWith(QLatin1Char('`')))
         return text;
-    const QString upper = AsciiUpper(text.left(9));
-    auto message = [this](const QString &m) { Message(m); };
-    if (upper == QLatin1String("`SUMPAGE("))
-        return EvaluateSumText(text, m_pageSums, cell.DisplayFormat, false, message);
-    if (upper.startsWith(QLatin1String("`SUMALL(")))
-        return EvaluateSumText(text, m_totals, cell.DisplayFormat, true, message);
+    if (const std::optional<TSumFunction> function = SumFunctionOf(text)) {
+        const TColumnSums &sums = *function == TSumFunction::Page     ? m_pageSums
+                                  : *function == TSumFunction::Before ? m_totalsBefore
+                                                                      : m_totals;
+        return EvaluateSumText(text, sums, cell.DisplayFormat, *function, [this](const QString &m) { Message(m); });
+    }
     const QString number = PageNumberText(text, page, pageTotal);
     return number.isNull() ? text : number;
 }

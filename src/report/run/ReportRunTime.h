@@ -6,7 +6,8 @@
 //   "#VQ.产品名称"   a field of the detail rows; its line repeats per record
 //   "@VQ.客户"       a field of a dataset's current record
 //   "`客户"          a variable; "`Date", "`Time", "`DateTime" today
-//   "`PageNum", "`PageNum/", "`PageNum-", "`SumPage(6)", "`SumAll(6+7)"
+//   "`PageNum", "`PageNum/", "`PageNum-", "`SumPage(6)", "`SumAll(6+7)",
+//   "`SumBefore(6)" (承前页), "`SumThrough(6)" (过次页)
 //
 // Messages the user must see (a wrong sum expression, a row that fits no page)
 // go to the message handler; a fault that stops the run (a dataset or field
@@ -127,7 +128,8 @@ private:
     std::vector<Dataset> m_datasets;
     QHash<const TReportCell *, TReportCell *> m_mergeMap;
     TColumnSums m_pageSums{};
-    TColumnSums m_totals{};
+    TColumnSums m_totals{};        // every row written so far, this page's included
+    TColumnSums m_totalsBefore{};  // the rows of the pages before this one
     int m_pageCount = 0;
     int m_dataLineIndex = 0;
     int m_firstSumAllLine = -1;
