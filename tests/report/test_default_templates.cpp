@@ -225,6 +225,8 @@ private slots:
         run.SetVarValue("客户名称", "江苏华能电力工程有限公司");
         run.SetVarValue("收款单号", "SK20240315001");
         run.SetVarValue("单号", "BJ20240315001");
+        run.SetVarValue("合同号", "HT-HD-20261213");  // codes never break, not even at their hyphens
+        run.SetVarValue("车牌", "FP20261213001");
         QCOMPARE(run.MakePages(), 2);
         QCOMPARE(messages, QStringList());
 

@@ -366,26 +366,26 @@ void receipt(const QString &path)
               {{78, QStringLiteral("收款日期："), Right}, {95, QStringLiteral("`收款日期")}}});
     b.fields({{{78, QStringLiteral("客户地址："), Right}, {465, QStringLiteral("`客户地址")}}});
     table(b,
-          {{84, QStringLiteral("收款单号"), Centre},
-           {74, QStringLiteral("收款日期"), Centre},
-           {92, QStringLiteral("合同号"), Centre},
-           {88, QStringLiteral("出库单号"), Centre},
-           {88, QStringLiteral("发票号"), Centre},
+          {{80, QStringLiteral("收款单号"), Centre},
+           {70, QStringLiteral("收款日期"), Centre},
+           {110, QStringLiteral("合同号"), Centre},
+           {80, QStringLiteral("出库单号"), Centre},
+           {98, QStringLiteral("发票号"), Centre},
            {96, QStringLiteral("收款金额"), Centre},
-           {131, QStringLiteral("备注"), Centre}},
-          {{84, QStringLiteral("#VQ.fbillno")},
-           {74, QStringLiteral("#VQ.fdate"), Centre},
-           {92, QStringLiteral("#VQ.fcontractno")},
-           {88, QStringLiteral("#VQ.foutstockno")},
-           {88, QStringLiteral("#VQ.FInvoiceNo")},
+           {119, QStringLiteral("备注"), Centre}},
+          {{80, QStringLiteral("#VQ.fbillno")},
+           {70, QStringLiteral("#VQ.fdate"), Centre},
+           {110, QStringLiteral("#VQ.fcontractno")},
+           {80, QStringLiteral("#VQ.foutstockno")},
+           {98, QStringLiteral("#VQ.FInvoiceNo")},
            {96, QStringLiteral("#VQ.famount"), Right, QStringLiteral("0,.00")},
-           {131, QStringLiteral("#VQ.fmemo")}});
+           {119, QStringLiteral("#VQ.fmemo")}});
     b.borders = Builder::Box;
     b.margin = 3;
     b.font = kSmallBold;
-    b.line({{426, QStringLiteral("本页小计"), Centre},
+    b.line({{438, QStringLiteral("本页小计"), Centre},
             {96, QStringLiteral("`SumPage(6)"), Right, QStringLiteral("0,.00")},
-            {131, QString()}},
+            {119, QString()}},
            24);
     capitals(b, 6);
     closing(b, QStringLiteral("付款人签字："));
