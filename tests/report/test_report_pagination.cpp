@@ -6,6 +6,7 @@
 #include "report/run/ReportPageBreaks.h"
 #include "report/run/ReportRunTime.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -439,17 +440,68 @@ private slots:
         QCOMPARE(r.messages, QStringList({"表格未能完全处理,请调整单元格宽度或页边距等设置"}));
     }
 
-    // Record 3's name has so many lines that its row is taller than any page.
-    void rowTallerThanThePage()
+    // Record 3's name has so many lines that its row would be taller than any
+    // page: it is cut, with "…", to the room a page leaves a row (180 less the
+    // header and final footer, 120), and every record prints.
+    void rowTallerThanThePageIsCut()
     {
         QTemporaryDir dir;
         QStringList rows{"r1,1", "r2,2", "\"r3" + QString("\r\nx").repeated(60) + "\",3", "r4,4"};
         const Run r = render(makeTemplate(dir.filePath("t.ept"), {2, 1, 1, 200}),
                              writeCsv(dir.filePath("d.csv"), {"name", "amount"}, rows), false, dir.path());
-        QCOMPARE(r.messages, QStringList({"表格未能完全处理,请调整单元格宽度或页边距等设置"}));
-        QCOMPARE(r.pages, 1);  // the page before stays
-        QCOMPARE(r.texts.size(), 1);
-        QCOMPARE(dataRows(r.texts[0]), 2);
+        QCOMPARE(r.messages, QStringList({"有单元格的文字太长，一页放不下，印出的文字已截断（以“…”结尾）"}));
+        QStringList printed;
+        for (int p = 0; p < r.pages; ++p) {
+            const TReportFileContent &page = *r.files[size_t(p)];
+            QVERIFY(page.lines.back()->LineRect.bottom <= 190);
+            for (int l = 2; l < page.page.FooterStart; ++l)
+                printed << page.lines[size_t(l)]->Cell(0)->CellText;
+        }
+        QCOMPARE(printed.size(), 4);
+        QCOMPARE(printed[0], QString("r1"));
+        QVERIFY(printed[2].startsWith("r3\r\nx") && printed[2].endsWith("…"));
+        QVERIFY(printed[2].count("\r\n") < 60);
+        QCOMPARE(printed[3], QString("r4"));
+    }
+
+    // A value of 30,000 characters, in a row or in the header, prints cut to
+    // what a page holds, and fast: it is cut to what a page file keeps before
+    // anything measures it.
+    void hugeValuesPrintCut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Chinese") << QString("电缆").repeated(15000);
+        QTest::newRow("one word") << QString("x").repeated(30000);
+    }
+    void hugeValuesPrintCut()
+    {
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        QElapsedTimer timer;
+        timer.start();
+        TReportRunTime run(dir.path());
+        QStringList messages;
+        run.SetMessageHandler([&](const QString &m, TReportMessageKind) { messages << m; });
+        run.SetReportFile(makeTemplate(dir.filePath("t.ept"), {2, 1, 1, 1000}));
+        TCsvReportDataset data(writeCsv(dir.filePath("d.csv"), {"name", "amount"}, {"r1,1", text + ",2", "r3,3"}));
+        run.AddDataset("VQ", &data);
+        run.SetVarValue("客户", text);
+        const int pages = run.MakePages();
+        const qint64 elapsed = timer.elapsed();
+        QCOMPARE(messages, QStringList({"有单元格的文字太长，一页放不下，印出的文字已截断（以“…”结尾）"}));
+        QStringList rows;
+        for (int n = 1; n <= pages; ++n) {
+            const TReportFileContent page = ReadReportFile(run.PageFilePath(n), TReportFileKind::Page);
+            QVERIFY(page.lines.back()->LineRect.bottom <= 990);
+            QVERIFY(page.lines[0]->Cell(1)->CellText.endsWith("…"));  // the customer in the header
+            for (int l = 2; l < page.page.FooterStart; ++l)
+                rows << page.lines[size_t(l)]->Cell(0)->CellText + "|" + page.lines[size_t(l)]->Cell(1)->CellText;
+        }
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0], QString("r1|1.00"));
+        QVERIFY(rows[1].startsWith(text.left(10)) && rows[1].endsWith("…|2.00"));
+        QCOMPARE(rows[2], QString("r3|3.00"));
+        QVERIFY2(elapsed < 3000, qPrintable(QString("%1 ms").arg(elapsed)));
     }
 
     void sumsSkipWhatIsNotANumber()

@@ -50,6 +50,42 @@ std::vector<TReportLine *> pointers(const Lines &lines)
     return list;
 }
 
+// Cuts the text of a plain cell taller than room to its longest start that
+// fits with "…" after it, keeping at least one line; a cell that fits, and
+// merged cells, stay as they are. Returns whether it cut.
+bool fitCell(TReportCell &cell, int64_t room)
+{
+    if (cell.MinHeight <= room || cell.IsMaster() || cell.IsSlave() || cell.PageFormula)
+        return false;
+    const QString text = cell.CellText, ellipsis = QStringLiteral("…");
+    cell.SetCellText(ellipsis);
+    room = std::max<int64_t>(room, cell.MinHeight);
+    cell.SetCellText(text);
+    if (cell.MinHeight <= room)
+        return false;
+    int fits = 0, tooLong = int(text.size());  // a start of "fits" characters fits
+    while (tooLong - fits > 1) {
+        const int middle = fits + (tooLong - fits) / 2;
+        cell.SetCellText(text.left(middle) + ellipsis);
+        (cell.MinHeight <= room ? fits : tooLong) = middle;
+    }
+    if (fits > 0 && text.at(fits - 1).isHighSurrogate())
+        --fits;
+    cell.SetCellText(text.left(fits) + ellipsis);
+    return true;
+}
+
+// Cuts the line's cells to room (see fitCell); returns whether it cut any.
+bool fitLine(TReportLine &line, int64_t room)
+{
+    bool cut = false;
+    for (const auto &cell : line.Cells)
+        cut = fitCell(*cell, room) || cut;
+    if (cut)
+        line.UpdateLineHeight();
+    return cut;
+}
+
 // The height of a finished section, its blocks laid out.
 int64_t sectionHeight(const Lines &lines)
 {
@@ -74,7 +110,7 @@ private:
 
     std::unique_ptr<TReportLine> fillLine(const TReportLine &source, TReportDataset *detail, bool blank);
     Section fillSection(const std::vector<TReportLine *> &lines, size_t begin, size_t end,
-                        const std::function<bool(int roles)> &prints, TReportDataset *detail);
+                        const std::function<bool(int roles)> &prints, TReportDataset *detail, bool fit = true);
     std::unique_ptr<TReportLine> dataRow(bool blank);
     bool addValues();
     void writePage(const Lines &header, const Lines &footer);
@@ -94,6 +130,7 @@ private:
     Section m_footers[2][2];
     Lines m_rows;
     int m_page = 1;
+    int64_t m_rowRoom = 0;  // the height a data row may take; 0: no limit
 };
 
 std::unique_ptr<TReportLine> TReportRunTime::Pagination::fillLine(const TReportLine &source, TReportDataset *detail,
@@ -111,13 +148,21 @@ std::unique_ptr<TReportLine> TReportRunTime::Pagination::fillLine(const TReportL
 // never filled, so a slave below it stands for its block.
 TReportRunTime::Pagination::Section
 TReportRunTime::Pagination::fillSection(const std::vector<TReportLine *> &lines, size_t begin, size_t end,
-                                        const std::function<bool(int roles)> &prints, TReportDataset *detail)
+                                        const std::function<bool(int roles)> &prints, TReportDataset *detail, bool fit)
 {
     Section section;
     m_run.m_mergeMap.clear();
-    for (size_t i = begin; i < end; ++i)
-        if (prints(lineRoles(*lines[i])))
-            section.lines.push_back(fillLine(*lines[i], detail, false));
+    // No line of a header or footer takes more than a quarter of the page,
+    // so that rows still find room under a huge value.
+    const TReportPageSettings &p = m_run.m_page;
+    const int64_t room = (int64_t(p.PageHeight) - p.TopMarginPx - p.BottomMarginPx) / 4;
+    for (size_t i = begin; i < end; ++i) {
+        if (!prints(lineRoles(*lines[i])))
+            continue;
+        section.lines.push_back(fillLine(*lines[i], detail, false));
+        if (fit && room > 0 && fitLine(*section.lines.back(), room))
+            m_run.Message(ReportTexts::TextCut);
+    }
     m_run.m_mergeMap.clear();
     section.height = sectionHeight(section.lines);
     return section;
@@ -130,6 +175,9 @@ std::unique_ptr<TReportLine> TReportRunTime::Pagination::dataRow(bool blank)
     auto row = fillLine(*m_dataLine, m_detail, blank);
     m_run.m_mergeMap.clear();
     row->UpdateLineHeight();
+    // A row taller than a page holds is cut to fit.
+    if (m_rowRoom > 0 && row->LineHeight() > m_rowRoom && fitLine(*row, m_rowRoom))
+        m_run.Message(ReportTexts::TextCut);
     return row;
 }
 
@@ -199,9 +247,11 @@ int TReportRunTime::Pagination::run()
             }
         }
     }
+    // Without a data line the page is all lines, however tall: nothing is cut.
     for (bool first : {true, false})
         header(first) = fillSection(
-            lines, 0, dataIndex, [first](int roles) { return !(first && (roles & BeforeLine)); }, nullptr);
+            lines, 0, dataIndex, [first](int roles) { return !(first && (roles & BeforeLine)); }, nullptr,
+            dataCell != nullptr);
 
     if (!dataCell) {
         // A single page of all lines, however tall.
@@ -234,6 +284,11 @@ int TReportRunTime::Pagination::run()
     auto heights = [this](bool first) {
         return TSectionHeights{header(first).height, footer(first, false).height, footer(first, true).height};
     };
+    int64_t sections = 0;
+    for (bool first : {true, false})
+        for (bool last : {false, true})
+            sections = std::max(sections, header(first).height + footer(first, last).height);
+    m_rowRoom = std::max<int64_t>(0, int64_t(p.PageHeight) - p.TopMarginPx - p.BottomMarginPx - sections);
     std::vector<int64_t> rowHeights;
     rowHeights.reserve(size_t(std::max(records, 0)));
     for (int i = 0; i < records; ++i) {

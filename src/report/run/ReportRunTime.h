@@ -45,6 +45,7 @@ namespace ReportTexts {
 inline const QString GeneralError = QStringLiteral("形成报表时发生错误，请检查各项参数与模板设置等是否正确");
 inline const QString TableNotComplete = QStringLiteral("表格未能完全处理,请调整单元格宽度或页边距等设置");
 inline const QString SumError = QStringLiteral("统计时发生错误，请检查模板设置是否正确");
+inline const QString TextCut = QStringLiteral("有单元格的文字太长，一页放不下，印出的文字已截断（以“…”结尾）");
 }  // namespace ReportTexts
 
 class TReportRunTime {
