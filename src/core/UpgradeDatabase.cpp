@@ -17,6 +17,7 @@ const NewParameter kParameters[] = {
     {20, "送货单自动填写个人成本", "1"},  {21, "报价单自动取个人成本价", "1"},
     {23, "是否空表格补齐", "1"},          {24, "国标还是实际消耗", "2"},
     {25, "损耗率是否参与计算结构成本", "0"},
+    {26, "信用控制", "关闭"},
 };
 // clang-format on
 
@@ -26,7 +27,7 @@ const std::pair<const char *, const char *> kColumns[] = {
     {"cqsalebill", "FGRCB"},          {"cqsalebill", "FLR"},                {"cqsalebill", "FYSLR"},
     {"cqsalebill", "FWSLR"},          {"cqsalequote", "FLR"},               {"cqsalequote", "FYSLR"},
     {"cqsalequote", "FWSLR"},         {"cqconsume", "FConsume2"},           {"cqconsume", "FConsume3"},
-    {"cqconsume", "FConsume4"},
+    {"cqconsume", "FConsume4"},       {"picuslink", "fcreditlimit"},        {"picuslink", "fpaymentdays"},
 };
 // clang-format on
 

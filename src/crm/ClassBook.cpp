@@ -2,6 +2,7 @@
 
 #include "core/SqlUtil.h"
 #include "core/uniFunction.h"
+#include "crm/CustomerCredit.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -38,12 +39,21 @@ const ClassBook &CustomerBook()
 {
     static const ClassBook book{
         QStringLiteral("picuslink"),
-        fromUtf8({"fgroup",     "fname",    "faddress", "fpostcode",    "fphone",     "ffax",           "fcity",
-                  "fprovince",  "fcountry", "flinker",  "flinkerphone", "ffaren",     "fyingyezhizhao", "fkaihuhang",
-                  "fzhanghao",  "fshuihao", "femail",   "femployees",   "fregamount", "fannualsale",    "fhangye",
-                  "ffirstdate", "fiso",     "fhttp",    "fmemo"}),
+        fromUtf8({"fgroup",     "fname",    "faddress", "fpostcode",    "fphone",       "ffax",           "fcity",
+                  "fprovince",  "fcountry", "flinker",  "flinkerphone", "ffaren",       "fyingyezhizhao", "fkaihuhang",
+                  "fzhanghao",  "fshuihao", "femail",   "femployees",   "fregamount",   "fannualsale",    "fhangye",
+                  "ffirstdate", "fiso",     "fhttp",    "fmemo",        "fcreditlimit", "fpaymentdays"}),
         fromUtf8({"fname", "fphone", "ffax", "flinkerphone"}),
         QStringLiteral("请输入【客户名称】。"),
+        [](const BookRecord &record) {
+            CheckResult r = CheckCreditTexts(record.value(QStringLiteral("fcreditlimit")),
+                                             record.value(QStringLiteral("fpaymentdays")));
+            if (!r.ok())
+                r.field = int(CustomerBook().fields.indexOf(r.field == int(CreditField::Limit)
+                                                                ? QStringLiteral("fcreditlimit")
+                                                                : QStringLiteral("fpaymentdays")));
+            return r;
+        },
     };
     return book;
 }
@@ -136,7 +146,10 @@ CheckResult SaveBookMember(const QSqlDatabase &db, const ClassBook &book, int *i
 {
     const QString name = record.value(QStringLiteral("fname")).trimmed();
     if (name.isEmpty())
-        return CheckResult::fail(book.nameRequired, 1);
+        return CheckResult::fail(book.nameRequired, int(book.fields.indexOf(QStringLiteral("fname"))));
+    if (book.check)
+        if (const CheckResult r = book.check(record); !r.ok())
+            return r;
     QVariantList values;
     QStringList columns;
     for (const QString &f : book.fields) {
