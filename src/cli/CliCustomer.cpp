@@ -3,6 +3,7 @@
 #include "core/SqlUtil.h"
 #include "core/SysParameters.h"
 #include "core/SysSettings.h"
+#include "crm/ClassBook.h"
 #include "crm/CustomerCredit.h"
 #include "sales/Balances.h"
 #include "sales/ReceivableAging.h"
@@ -97,9 +98,15 @@ int RunCustomer(const QStringList &args, const std::function<QSqlDatabase()> &co
         err << QStringLiteral("数据文件还没有信用额度和账期，请先运行 tandrel-cli upgrade。") << Qt::endl;
         return 1;
     }
-    const int id = customerNamed(db, name, err);
-    if (id == 0)
+    DbTransaction transaction(db);
+    int id = 0;
+    if (CustomersNamed(db, name).isEmpty()) {
+        // A customer the documents name but the customer list does not hold yet.
+        id = AddCustomerNamed(db, name.trimmed());
+        err << QStringLiteral("已在客户资料中新增客户【%1】。").arg(name.trimmed()) << Qt::endl;
+    } else if ((id = customerNamed(db, name, err)) == 0) {
         return 1;
+    }
     QSqlQuery stored =
         RunSql(db, QStringLiteral("select fcreditlimit, fpaymentdays from picuslink where FItemID=?"), {id});
     stored.next();
@@ -109,6 +116,7 @@ int RunCustomer(const QStringList &args, const std::function<QSqlDatabase()> &co
         err << saved.message << Qt::endl;
         return 1;
     }
+    transaction.commit();
     return 0;
 }
 

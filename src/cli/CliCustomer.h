@@ -12,7 +12,8 @@
 
 // Each returns the exit code: 0 done, 1 no such customer (or several of
 // the name), 2 wrong arguments (one message on stderr, nothing written).
-// An empty AMOUNT or N clears the limit or the days.
+// An empty AMOUNT or N clears the limit or the days; set adds a customer the
+// customer list does not hold yet (a note on stderr says so).
 int RunCustomer(const QStringList &args, const std::function<QSqlDatabase()> &connect, QTextStream &out,
                 QTextStream &err);
 int RunSetting(const QStringList &args, const std::function<QSqlDatabase()> &connect, QTextStream &out,

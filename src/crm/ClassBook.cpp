@@ -182,6 +182,28 @@ void DeleteBookMember(const QSqlDatabase &db, const ClassBook &book, int id)
            {id});
 }
 
+int AddCustomerNamed(const QSqlDatabase &db, const QString &name)
+{
+    const ClassBook &book = CustomerBook();
+    DbTransaction transaction(db);
+    QVariant classId = SqlScalar(
+        db,
+        QStringLiteral("select FItemID from picuslink where FParentID=0 and FHide=0 order by FIndex, FItemID limit 1"));
+    if (!classId.isValid()) {
+        const CheckResult made = SaveBookClass(db, book, 0, QStringLiteral("客户"));
+        if (!made.ok())
+            throw AppError(made.message);
+        classId = SqlScalar(
+            db, QStringLiteral("select FItemID from picuslink where FParentID=0 order by FItemID desc limit 1"));
+    }
+    int id = 0;
+    const CheckResult saved = SaveBookMember(db, book, &id, classId.toInt(), {{QStringLiteral("fname"), name}});
+    if (!saved.ok())
+        throw AppError(saved.message);
+    transaction.commit();
+    return id;
+}
+
 QStringList BookGroups(const QSqlDatabase &db, const ClassBook &book)
 {
     QStringList groups;

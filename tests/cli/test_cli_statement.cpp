@@ -237,6 +237,14 @@ private slots:
         QVERIFY(lines.contains("creditLimit\t"));
         QVERIFY(lines.contains("paymentDays\t30"));
         QCOMPARE(h.run({"customer", "show", "无此客户"}).code, 1);
+        // A name the customer list does not hold yet is added, in a class made for it.
+        r = h.run({"customer", "set", "新客户", "--payment-days", "45"});
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.err.contains("新增客户【新客户】"));
+        lines = h.run({"customer", "show", "新客户"}).out.split('\n', Qt::SkipEmptyParts);
+        QVERIFY(lines.contains("class\t客户"));
+        QVERIFY(lines.contains("paymentDays\t45"));
+        QVERIFY(lines.contains("creditLimit\t"));
 
         r = h.run({"setting", "信用控制"});
         QCOMPARE(r.code, 0);

@@ -274,7 +274,9 @@ private slots:
         for (const QString &column : bookOf(b).fields) {
             QWidget *field = d->field(column);
             QVERIFY2(field, qPrintable(column));
-            const QString text = QString("%1 'q' \"dq\" 100%_ 中文 𠀀😀 %2").arg(column).arg(++n);
+            QString text = QString("%1 'q' \"dq\" 100%_ 中文 𠀀😀 %2").arg(column).arg(++n);
+            if (column == "fcreditlimit" || column == "fpaymentdays")  // the credit terms are figures
+                text = QString::number(n);
             typed.insert(column, text);
             if (auto *line = qobject_cast<QLineEdit *>(field))
                 line->setText("  " + text + " ");

@@ -274,6 +274,10 @@ private slots:
             for (const QString &field : book->fields)
                 typed.insert(field, QString("  %1 'a' \"b\" 100%_x\\y 中文 𠀀😀 %2  ").arg(field).arg(++n));
             typed.insert("fmemo", "第一行\n第二行\t制表 'q' \"dq\"");
+            if (book == &CustomerBook()) {  // the credit terms are figures
+                typed.insert("fcreditlimit", " 1234.5 ");
+                typed.insert("fpaymentdays", " 30 ");
+            }
             const int id = addMember(f.db(), *book, c, typed);
             const BookRecord stored = LoadBookMember(f.db(), *book, id);
             QCOMPARE(stored.size(), book->fields.size());

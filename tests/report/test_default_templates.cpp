@@ -189,7 +189,7 @@ private slots:
             QVERIFY2(texts.contains(needed), qPrintable(needed));
         QVERIFY(texts.filter("以上对账无误").size() == 1);
         QVERIFY(texts.filter("以上对账有误").size() == 1);
-        QVERIFY(texts.filter("签字").size() == 1);
+        QVERIFY(texts.contains("客户签字(盖章)："));
     }
 
     void quoteReference()
