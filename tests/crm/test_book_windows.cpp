@@ -382,6 +382,36 @@ private slots:
         QTRY_VERIFY(d->field("fname")->hasFocus());
     }
 
+    // Credit terms that are no figures are refused with the focus on the field.
+    void creditTermsAreChecked_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("limit") << "fcreditlimit"
+                               << "五万";
+        QTest::newRow("days") << "fpaymentdays"
+                              << "30天";
+    }
+    void creditTermsAreChecked()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, text);
+        TestDataFile f;
+        TfrmModCustomer d(f.db(), addClass(f.db(), Customers, "甲类"), 0);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        qobject_cast<QLineEdit *>(d.field("fname"))->setText("华能");
+        qobject_cast<QLineEdit *>(d.field(column))->setText(text);
+        d.pages()->setCurrentIndex(1);
+        MessageBoxHook boxes;
+        QTest::mouseClick(d.saveButton(), Qt::LeftButton);
+        QVERIFY(boxes.lastText().contains(column == "fcreditlimit" ? "【信用额度】" : "【账期天数】"));
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.pages()->currentIndex(), 0);
+        QTRY_VERIFY(d.field(column)->hasFocus());
+        QCOMPARE(f.value("select count(*) from picuslink where FParentID<>0").toInt(), 0);
+    }
+
     void editingASearchResultKeepsItsClass()
     {
         TestDataFile f;
