@@ -14,9 +14,11 @@
 #include "costing/ui/uniChangePrice.h"
 #include "costing/ui/uniKnowledge.h"
 #include "costing/ui/uniMaterial.h"
+#include "crm/ui/CustomerStatementHook.h"
 #include "crm/ui/uniCustomer.h"
 #include "crm/ui/uniLinker.h"
 #include "crm/ui/uniRC.h"
+#include "platform/Clock.h"
 #include "platform/CommandGuard.h"
 #include "platform/ElidedLabel.h"
 #include "platform/FocusNext.h"
@@ -32,6 +34,7 @@
 #include "sales/ui/unisalebillmanagement.h"
 #include "statistics/ui/uniSaleReport.h"
 #include "statistics/ui/uniSaleReportShoukuanDetail.h"
+#include "statistics/ui/uniStatement.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -89,6 +92,13 @@ TfrmMain::TfrmMain(TfrmData &data, bool askLogin, QWidget *parent)
     SetCustomerLedgerOpener([](const QSqlDatabase &db, const QString &customer, const QDate &from, const QDate &to) {
         QWidget *frame = ChildWindowArea() ? ChildWindowArea()->window() : nullptr;
         openDocumentsFrom(OpenCustomerLedger(db, customer, from, to, frame), db);
+    });
+    // The customer window's statement covers the current month.
+    SetCustomerStatementOpener([](const QSqlDatabase &db, const QString &customer) {
+        QWidget *frame = ChildWindowArea() ? ChildWindowArea()->window() : nullptr;
+        const QDate today = Today();
+        OpenStatement(db, customer, QDate(today.year(), today.month(), 1),
+                      QDate(today.year(), today.month(), today.daysInMonth()), frame);
     });
     m_mdi->setBackground(texturedBackground());
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

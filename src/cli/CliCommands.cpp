@@ -1,9 +1,11 @@
 #include "cli/CliCommands.h"
 #include "cli/CliConstruct.h"
 #include "cli/CliDocument.h"
+#include "cli/CliCustomer.h"
 #include "cli/CliKnowledge.h"
 #include "cli/CliPrint.h"
 #include "cli/CliRender.h"
+#include "cli/CliStatement.h"
 #include "cli/CliStats.h"
 
 #include "core/AppHome.h"
@@ -61,7 +63,19 @@ const QString kUsage = QStringLiteral(
     "  balance customer|contract|invoice KEY\n"
     "                    应收款（第一行）和已收款（第二行）\n"
     "  stats VIEW --from YYYY-MM-DD --to YYYY-MM-DD [--customer TEXT] [--invoicing TEXT] --out FILE.csv|FILE.xlsx\n"
-    "                    统计报表写入文件（VIEW 见 tandrel-cli stats）\n");
+    "                    统计报表写入文件（VIEW 见 tandrel-cli stats）\n"
+    "  statement CUSTOMER --from YYYY-MM-DD --to YYYY-MM-DD --out FILE.csv|FILE.xlsx\n"
+    "                    客户对账单写入文件\n"
+    "  print statement CUSTOMER --from YYYY-MM-DD --to YYYY-MM-DD [--pdf OUT.pdf] [--pages DIR]\n"
+    "                    打印客户对账单，输出页数\n"
+    "  print statements --from YYYY-MM-DD --to YYYY-MM-DD --pdf-dir DIR\n"
+    "                    每个期末余额不为零的客户一份对账单（PDF），输出份数\n"
+    "  customer set NAME [--credit-limit AMOUNT] [--payment-days N]\n"
+    "                    设置客户的信用额度和账期天数（空值为不限）\n"
+    "  customer show NAME\n"
+    "                    客户资料，每行 字段<TAB>值\n"
+    "  setting 信用控制 [关闭|提醒|禁止]\n"
+    "                    显示或设置信用控制\n");
 
 enum class Schema { MustBeCurrent, AnyRelease };
 
@@ -216,6 +230,17 @@ int cmdKnowledge(CliContext &c)
         c.out);
 }
 
+// Commands that open the data file only after their arguments are found right.
+using Connector = std::function<QSqlDatabase()>;
+int withData(CliContext &c, const std::function<int(const Connector &)> &run)
+{
+    TfrmData data;
+    return run([&] {
+        connectExisting(data, c);
+        return data.db();
+    });
+}
+
 // clang-format off
 const std::pair<const char *, std::function<int(CliContext &)>> kCommands[] = {
     {"init", cmdInit},
@@ -230,6 +255,12 @@ const std::pair<const char *, std::function<int(CliContext &)>> kCommands[] = {
     {"print", cmdPrint},
     {"document", cmdDocument},
     {"render", [](CliContext &c) { return RunRender(c.args, c.out, c.err); }},
+    {"statement", [](CliContext &c) {
+        return withData(c, [&](const Connector &connect) { return RunStatement(c.args, connect, c.err); }); }},
+    {"customer", [](CliContext &c) {
+        return withData(c, [&](const Connector &connect) { return RunCustomer(c.args, connect, c.out, c.err); }); }},
+    {"setting", [](CliContext &c) {
+        return withData(c, [&](const Connector &connect) { return RunSetting(c.args, connect, c.out, c.err); }); }},
 };
 // clang-format on
 }  // namespace

@@ -1,6 +1,7 @@
 #include "cli/CliPrint.h"
 
 #include "cli/CliReportOutput.h"
+#include "cli/CliStatement.h"
 #include "report/model/ReportError.h"
 #include "report/run/ReportRunTime.h"
 #include "sales/BillDocument.h"
@@ -101,6 +102,8 @@ bool parse(const QStringList &args, PrintRequest &r, QString *why)
 int RunPrint(const QStringList &args, const std::function<QSqlDatabase()> &connect, const QString &home,
              QTextStream &out, QTextStream &err)
 {
+    if (args.value(0) == QLatin1String("statement") || args.value(0) == QLatin1String("statements"))
+        return RunPrintStatement(args, connect, home, out, err);
     PrintRequest request;
     QString why;
     if (!parse(args, request, &why)) {

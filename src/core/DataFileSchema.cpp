@@ -52,6 +52,9 @@ std::vector<TableDef> buildTables()
     for (const char *n : customerText)
         customer.push_back(T(n));
     customer.push_back(D("fadddate"));
+    // Credit terms: blank is none, so they are texts as the customer's other figures.
+    customer.push_back(T("fcreditlimit"));
+    customer.push_back(T("fpaymentdays"));
     std::vector<ColumnDef> linker = {Auto("FItemID"), I("FParentID"), T("FName"), I("FHide"), I("FIndex")};
     for (const char *n : linkerText)
         linker.push_back(T(n));

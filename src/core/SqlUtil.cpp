@@ -132,6 +132,15 @@ const QString &CheckIdentifier(const QString &name)
     return name;
 }
 
+QString FoldedText(const QString &text)
+{
+    QString folded = text;
+    for (QChar &c : folded)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return folded;
+}
+
 QString ContainsPattern(const QString &text)
 {
     QString escaped;

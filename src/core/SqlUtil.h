@@ -65,6 +65,11 @@ const QString &CheckIdentifier(const QString &name);
 QString ContainsPattern(const QString &text);
 inline const QString LikeEscape = QStringLiteral(" escape '\\'");
 
+// A text as the data file's text columns compare it: letter case of A to Z
+// folded, every other character as it is. Keys of names that must meet as
+// the data file lets them ("ABC" and "abc" are one customer).
+QString FoldedText(const QString &text);
+
 // Commits on commit(), rolls back when it goes out of scope uncommitted.
 // Guards may nest.
 class DbTransaction {

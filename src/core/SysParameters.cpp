@@ -33,6 +33,7 @@ const FieldOfRow kFields[] = {
     {"国标还是实际消耗", &TSysParas::ConsumptionColumn},
     {"损耗率是否参与计算结构成本", &TSysParas::WasteInCost},
     {"系统日期格式", &TSysParas::DateFormat},
+    {"信用控制", &TSysParas::CreditControl},
 };
 }  // namespace
 

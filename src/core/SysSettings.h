@@ -7,11 +7,19 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 // "0" → 0, "0.000" → 3 (the number of decimals a quantity or price pattern gives).
 int DecimalsOfPattern(const QString &pattern);
 // 0 → "0", 3 → "0.000".
 QString PatternOfDecimals(int decimals);
+
+// The parameter 信用控制 and its choices: off, ask at a bill's save, refuse the save.
+inline const QString CreditControlParameter = QStringLiteral("信用控制");
+inline const QString CreditControlOff = QStringLiteral("关闭");
+inline const QString CreditControlWarn = QStringLiteral("提醒");
+inline const QString CreditControlRefuse = QStringLiteral("禁止");
+inline const QStringList CreditControlChoices = {CreditControlOff, CreditControlWarn, CreditControlRefuse};
 
 struct ParameterValue {
     QString name;  // the row's fname, e.g. "单价精度"

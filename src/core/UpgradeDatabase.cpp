@@ -19,6 +19,7 @@ const NewParameter kParameters[] = {
     {20, "送货单自动填写个人成本", "1"},  {21, "报价单自动取个人成本价", "1"},
     {23, "是否空表格补齐", "1"},          {24, "国标还是实际消耗", "2"},
     {25, "损耗率是否参与计算结构成本", "0"},
+    {26, "信用控制", "关闭"},
 };
 // clang-format on
 
@@ -29,6 +30,7 @@ const std::pair<const char *, const char *> kColumns[] = {
     {"cqsalebill", "FWSLR"},          {"cqsalequote", "FLR"},               {"cqsalequote", "FYSLR"},
     {"cqsalequote", "FWSLR"},         {"cqconsume", "FConsume2"},           {"cqconsume", "FConsume3"},
     {"cqconsume", "FConsume4"},       {"cqmaterial", "FKind"},
+    {"picuslink", "fcreditlimit"},    {"picuslink", "fpaymentdays"},
 };
 // clang-format on
 

@@ -2,6 +2,7 @@
 
 #include "core/SqlUtil.h"
 #include "core/uniFunction.h"
+#include "crm/CustomerCredit.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -38,12 +39,21 @@ const ClassBook &CustomerBook()
 {
     static const ClassBook book{
         QStringLiteral("picuslink"),
-        fromUtf8({"fgroup",     "fname",    "faddress", "fpostcode",    "fphone",     "ffax",           "fcity",
-                  "fprovince",  "fcountry", "flinker",  "flinkerphone", "ffaren",     "fyingyezhizhao", "fkaihuhang",
-                  "fzhanghao",  "fshuihao", "femail",   "femployees",   "fregamount", "fannualsale",    "fhangye",
-                  "ffirstdate", "fiso",     "fhttp",    "fmemo"}),
+        fromUtf8({"fgroup",     "fname",    "faddress", "fpostcode",    "fphone",       "ffax",           "fcity",
+                  "fprovince",  "fcountry", "flinker",  "flinkerphone", "ffaren",       "fyingyezhizhao", "fkaihuhang",
+                  "fzhanghao",  "fshuihao", "femail",   "femployees",   "fregamount",   "fannualsale",    "fhangye",
+                  "ffirstdate", "fiso",     "fhttp",    "fmemo",        "fcreditlimit", "fpaymentdays"}),
         fromUtf8({"fname", "fphone", "ffax", "flinkerphone"}),
         QStringLiteral("请输入【客户名称】。"),
+        [](const BookRecord &record) {
+            CheckResult r = CheckCreditTexts(record.value(QStringLiteral("fcreditlimit")),
+                                             record.value(QStringLiteral("fpaymentdays")));
+            if (!r.ok())
+                r.field = int(CustomerBook().fields.indexOf(r.field == int(CreditField::Limit)
+                                                                ? QStringLiteral("fcreditlimit")
+                                                                : QStringLiteral("fpaymentdays")));
+            return r;
+        },
     };
     return book;
 }
@@ -136,7 +146,10 @@ CheckResult SaveBookMember(const QSqlDatabase &db, const ClassBook &book, int *i
 {
     const QString name = record.value(QStringLiteral("fname")).trimmed();
     if (name.isEmpty())
-        return CheckResult::fail(book.nameRequired, 1);
+        return CheckResult::fail(book.nameRequired, int(book.fields.indexOf(QStringLiteral("fname"))));
+    if (book.check)
+        if (const CheckResult r = book.check(record); !r.ok())
+            return r;
     QVariantList values;
     QStringList columns;
     for (const QString &f : book.fields) {
@@ -167,6 +180,28 @@ void DeleteBookMember(const QSqlDatabase &db, const ClassBook &book, int id)
 {
     RunSql(db, QStringLiteral("delete from %1 where FItemID=? and FParentID<>0").arg(CheckIdentifier(book.table)),
            {id});
+}
+
+int AddCustomerNamed(const QSqlDatabase &db, const QString &name)
+{
+    const ClassBook &book = CustomerBook();
+    DbTransaction transaction(db);
+    QVariant classId = SqlScalar(
+        db,
+        QStringLiteral("select FItemID from picuslink where FParentID=0 and FHide=0 order by FIndex, FItemID limit 1"));
+    if (!classId.isValid()) {
+        const CheckResult made = SaveBookClass(db, book, 0, QStringLiteral("客户"));
+        if (!made.ok())
+            throw AppError(made.message);
+        classId = SqlScalar(
+            db, QStringLiteral("select FItemID from picuslink where FParentID=0 order by FItemID desc limit 1"));
+    }
+    int id = 0;
+    const CheckResult saved = SaveBookMember(db, book, &id, classId.toInt(), {{QStringLiteral("fname"), name}});
+    if (!saved.ok())
+        throw AppError(saved.message);
+    transaction.commit();
+    return id;
 }
 
 QStringList BookGroups(const QSqlDatabase &db, const ClassBook &book)

@@ -21,6 +21,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 struct ClassBook {
     QString table;
@@ -31,6 +32,9 @@ struct ClassBook {
     QStringList searchColumns;
     // The message for a member saved without a name.
     QString nameRequired;
+    // Further checks of a member before it is saved; a failure's field is the
+    // index of the refused column in fields.
+    std::function<CheckResult(const QHash<QString, QString> &record)> check = {};
 };
 
 const ClassBook &CustomerBook();  // picuslink: name, phone, fax and contact phone searched
@@ -55,10 +59,18 @@ QSqlQuery SearchBook(const QSqlDatabase &db, const ClassBook &book, const QStrin
 using BookRecord = QHash<QString, QString>;
 BookRecord LoadBookMember(const QSqlDatabase &db, const ClassBook &book, int id);
 // Saves a member: new (*id 0) into classId, setting *id; otherwise the member
-// *id, whose class and order stay. Refuses a blank name (field 1).
+// *id, whose class and order stay. Refuses a blank name (the field of fname),
+// then what the book's check refuses. The customer book's fields end with the
+// credit terms (crm/CustomerCredit.h), checked as typed.
 CheckResult SaveBookMember(const QSqlDatabase &db, const ClassBook &book, int *id, int classId,
                            const BookRecord &record);
 void DeleteBookMember(const QSqlDatabase &db, const ClassBook &book, int id);
+
+// Adds a customer of that name (trimmed, not blank) to the first customer
+// class, or to a class "客户" made for it when there is none; returns its
+// FItemID. For commands that name a customer the documents know but the
+// customer list does not hold yet.
+int AddCustomerNamed(const QSqlDatabase &db, const QString &name);
 
 // The groups used so far by listed members, for the group drop-down.
 QStringList BookGroups(const QSqlDatabase &db, const ClassBook &book);

@@ -16,7 +16,7 @@ public:
 };
 
 // Writes the grid as it is shown into a workbook of one sheet: header row and
-// row-number column included, hidden columns left out, column widths,
+// row-number column included, hidden columns (the row numbers too) left out, column widths,
 // alignment, colours and merges carried, the footer (when shown) as the last
 // row. Cells of right-aligned columns that read as numbers become numbers, all
 // other cells stay text (so "0042" keeps its zeros). Replaces an existing file.

@@ -111,10 +111,10 @@ QString ValidSheetName(const QString &name)
 
 void WriteGridXlsx(const GridCells &grid, const QString &path, const QString &sheetName)
 {
-    // The sheet's columns: the row numbers, then every shown data column.
-    QList<int> columns{0};
-    QHash<int, int> sheetColumn{{0, 0}};
-    for (int c = 1; c <= grid.columnCount(); ++c)
+    // The sheet's columns: the row numbers (unless hidden), then every shown data column.
+    QList<int> columns;
+    QHash<int, int> sheetColumn;
+    for (int c = 0; c <= grid.columnCount(); ++c)
         if (!grid.isColumnHidden(c)) {
             sheetColumn.insert(c, int(columns.size()));
             columns << c;

@@ -27,16 +27,6 @@ KeyColumns keyColumns(BalanceKind kind)
     return {QStringLiteral("fcs"), QStringLiteral("fcs")};
 }
 
-// Text columns ignore the letter case of A to Z only, as the data file does.
-QString foldKey(const QString &key)
-{
-    QString folded = key;
-    for (QChar &c : folded)
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + ('a' - 'A'));
-    return folded;
-}
-
 KeyBalances::Sums sumsOf(const QSqlDatabase &db, const KeyColumns &columns, const QString &key,
                          const QString &condition = {}, const QVariantList &conditionValues = {})
 {
@@ -96,7 +86,7 @@ QString ContractBalanceBefore(const QSqlDatabase &db, const QString &contract, c
     return FormatNumber(s.delivered - s.received, kAmountPattern);
 }
 
-KeyBalances::Sums KeyBalances::sums(const QString &key) const { return m_sums.value(foldKey(key)); }
+KeyBalances::Sums KeyBalances::sums(const QString &key) const { return m_sums.value(FoldedText(key)); }
 
 QString KeyBalances::outstandingText(const QString &key) const
 {
@@ -115,7 +105,7 @@ QString KeyBalances::receivedText(const QString &key) const
 
 void KeyBalances::add(const QString &key, double delivered, double received)
 {
-    Sums &s = m_sums[foldKey(key)];
+    Sums &s = m_sums[FoldedText(key)];
     s.delivered += delivered;
     s.received += received;
 }

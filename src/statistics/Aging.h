@@ -3,13 +3,9 @@
 // customer whose deliveries minus receipts dated up to the day is not zero,
 // ordered by name: what is owed, split by the age of what is unpaid.
 //
-// Credits (receipts, and delivery lines of negative amount such as returns)
-// pay a customer's oldest debits first (delivery lines by date, FInterID,
-// FEntryID; a negative receipt, a refund, is a debit of its day). What stays
-// unpaid of each debit falls into a bucket by its age in days (the day minus
-// the debit's date): 0-30, 31-60, 61-90, over 90. Credits beyond all debits
-// are an advance, shown as a negative amount. Amounts count in cents, so the
-// buckets and the advance add up to the amount owed exactly.
+// Receipts pay the oldest deliveries first and what stays unpaid falls into
+// the age buckets as sales/ReceivableAging.h allocates them; credits beyond
+// all debits are an advance, shown as a negative amount.
 //
 // Rows: name, owed, the four buckets, advance, as numbers (the fields of the
 // aging variant). The customer text narrows the customers as a literal

@@ -12,8 +12,8 @@
 
 void WriteGridCsv(const GridCells &grid, const QString &path)
 {
-    QList<int> columns{0};
-    for (int c = 1; c <= grid.columnCount(); ++c)
+    QList<int> columns;
+    for (int c = 0; c <= grid.columnCount(); ++c)
         if (!grid.isColumnHidden(c))
             columns << c;
     QList<int> rows;

@@ -117,7 +117,7 @@ private slots:
             {"单据编号", "0"}, {"单据编号(报价)", "0"}, {"单据编号(收款)", "0"},
             {"打印时自动保存", "0"}, {"保存成功是否提示", "0"}, {"送货单自动填写个人成本", "1"},
             {"报价单自动取个人成本价", "1"}, {"是否空表格补齐", "1"}, {"国标还是实际消耗", "2"},
-            {"损耗率是否参与计算结构成本", "0"}};
+            {"损耗率是否参与计算结构成本", "0"}, {"信用控制", "关闭"}};
         // clang-format on
         for (const auto &[name, value] : expected)
             QCOMPARE(f.value("select fparameter from pisysparameter where fname=?", {name}).toString(), value);

@@ -77,9 +77,9 @@ private slots:
         QCOMPARE(SplitByComma(GridSettingList(f.db(), "cqsalebill", "ffieldname")),
                  SplitByComma(GridSettingList(fresh.db(), "cqsalebill", "ffieldname")));
         QCOMPARE(f.value("select group_concat(fitemid || '=' || fparameter) from (select * from pisysparameter "
-                         "where fitemid between 18 and 25 order by fitemid)")
+                         "where fitemid between 18 and 26 order by fitemid)")
                      .toString(),
-                 QString("18=0,19=0,20=1,21=1,23=1,24=2,25=0"));
+                 QString("18=0,19=0,20=1,21=1,23=1,24=2,25=0,26=关闭"));
         QCOMPARE(f.value("select fhint from cqfriendhint where finterid=1").toString(), WelcomeHintText());
         // The database assigns event numbers.
         RunSql(f.db(), "insert into RC_HEAD(FName) values('e')");

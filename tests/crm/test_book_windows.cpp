@@ -274,7 +274,9 @@ private slots:
         for (const QString &column : bookOf(b).fields) {
             QWidget *field = d->field(column);
             QVERIFY2(field, qPrintable(column));
-            const QString text = QString("%1 'q' \"dq\" 100%_ 中文 𠀀😀 %2").arg(column).arg(++n);
+            QString text = QString("%1 'q' \"dq\" 100%_ 中文 𠀀😀 %2").arg(column).arg(++n);
+            if (column == "fcreditlimit" || column == "fpaymentdays")  // the credit terms are figures
+                text = QString::number(n);
             typed.insert(column, text);
             if (auto *line = qobject_cast<QLineEdit *>(field))
                 line->setText("  " + text + " ");
@@ -378,6 +380,36 @@ private slots:
         QVERIFY(d->isVisible());
         QCOMPARE(d->pages()->currentIndex(), 0);
         QTRY_VERIFY(d->field("fname")->hasFocus());
+    }
+
+    // Credit terms that are no figures are refused with the focus on the field.
+    void creditTermsAreChecked_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("limit") << "fcreditlimit"
+                               << "五万";
+        QTest::newRow("days") << "fpaymentdays"
+                              << "30天";
+    }
+    void creditTermsAreChecked()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, text);
+        TestDataFile f;
+        TfrmModCustomer d(f.db(), addClass(f.db(), Customers, "甲类"), 0);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        qobject_cast<QLineEdit *>(d.field("fname"))->setText("华能");
+        qobject_cast<QLineEdit *>(d.field(column))->setText(text);
+        d.pages()->setCurrentIndex(1);
+        MessageBoxHook boxes;
+        QTest::mouseClick(d.saveButton(), Qt::LeftButton);
+        QVERIFY(boxes.lastText().contains(column == "fcreditlimit" ? "【信用额度】" : "【账期天数】"));
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.pages()->currentIndex(), 0);
+        QTRY_VERIFY(d.field(column)->hasFocus());
+        QCOMPARE(f.value("select count(*) from picuslink where FParentID<>0").toInt(), 0);
     }
 
     void editingASearchResultKeepsItsClass()

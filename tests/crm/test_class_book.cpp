@@ -1,6 +1,7 @@
 #include "core/FillGridFromQuery.h"
 #include "core/SqlUtil.h"
 #include "crm/ClassBook.h"
+#include "crm/CustomerCredit.h"
 #include "platform/Clock.h"
 #include "platform/GridCells.h"
 #include "support/TestDataFile.h"
@@ -273,6 +274,10 @@ private slots:
             for (const QString &field : book->fields)
                 typed.insert(field, QString("  %1 'a' \"b\" 100%_x\\y 中文 𠀀😀 %2  ").arg(field).arg(++n));
             typed.insert("fmemo", "第一行\n第二行\t制表 'q' \"dq\"");
+            if (book == &CustomerBook()) {  // the credit terms are figures
+                typed.insert("fcreditlimit", " 1234.5 ");
+                typed.insert("fpaymentdays", " 30 ");
+            }
             const int id = addMember(f.db(), *book, c, typed);
             const BookRecord stored = LoadBookMember(f.db(), *book, id);
             QCOMPARE(stored.size(), book->fields.size());
@@ -334,6 +339,64 @@ private slots:
         }
         QCOMPARE(CustomerBook().nameRequired, QString("请输入【客户名称】。"));
         QCOMPARE(LinkerBook().nameRequired, QString("请输入【姓名】。"));
+    }
+
+    // A customer's credit limit and payment days are stored as typed when they
+    // are figures (blank: none); anything else is refused, naming the field.
+    void creditTerms_data()
+    {
+        QTest::addColumn<QString>("limit");
+        QTest::addColumn<QString>("days");
+        QTest::addColumn<QString>("refusedField");  // empty: saved
+        QTest::newRow("both") << " 50000 "
+                              << "30"
+                              << "";
+        QTest::newRow("none") << ""
+                              << ""
+                              << "";
+        QTest::newRow("zero") << "0"
+                              << "0"
+                              << "";
+        QTest::newRow("decimal limit") << "1234.5"
+                                       << ""
+                                       << "";
+        QTest::newRow("negative limit") << "-1"
+                                        << ""
+                                        << "fcreditlimit";
+        QTest::newRow("limit not a number") << "五万"
+                                            << "30"
+                                            << "fcreditlimit";
+        QTest::newRow("days not whole") << "100"
+                                        << "7.5"
+                                        << "fpaymentdays";
+        QTest::newRow("negative days") << ""
+                                       << "-3"
+                                       << "fpaymentdays";
+    }
+    void creditTerms()
+    {
+        QFETCH(QString, limit);
+        QFETCH(QString, days);
+        QFETCH(QString, refusedField);
+        const ClassBook &book = CustomerBook();
+        TestDataFile f;
+        const int c = addClass(f.db(), book, "甲");
+        int id = 0;
+        const CheckResult r =
+            SaveBookMember(f.db(), book, &id, c, {{"fname", "华能"}, {"fcreditlimit", limit}, {"fpaymentdays", days}});
+        if (refusedField.isEmpty()) {
+            QVERIFY(r.ok());
+            QCOMPARE(
+                f.value("select fcreditlimit || '|' || fpaymentdays from picuslink where FItemID=?", {id}).toString(),
+                limit.trimmed() + "|" + days.trimmed());
+            const CreditTerms t = CustomerCreditTerms(f.db(), "华能");
+            QCOMPARE(t.limit.has_value(), !limit.trimmed().isEmpty());
+            QCOMPARE(t.paymentDays.has_value(), !days.isEmpty());
+        } else {
+            QCOMPARE(book.fields.value(r.field), refusedField);
+            QVERIFY(r.message.contains(refusedField == "fcreditlimit" ? "信用额度" : "账期天数"));
+            QCOMPARE(f.value("select count(*) from picuslink where FParentID<>0").toInt(), 0);
+        }
     }
 
     void deleteMemberLeavesClasses()

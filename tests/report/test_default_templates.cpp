@@ -12,6 +12,7 @@
 #include "report/run/ReportPdf.h"
 #include "report/run/ReportRunTime.h"
 #include "report/run/SqlReportDataset.h"
+#include "statistics/StatementPrint.h"
 #include "support/TestDataFile.h"
 
 #include <QRegularExpression>
@@ -94,7 +95,7 @@ private slots:
     {
         QTemporaryDir dir;
         writeFile(dir.filePath("销售单.ept"), "the user's own");
-        QCOMPARE(InstallDefaultTemplates(dir.path()), QStringList({"报价单.ept", "收款单.ept"}));
+        QCOMPARE(InstallDefaultTemplates(dir.path()), QStringList({"报价单.ept", "收款单.ept", "对账单.ept"}));
         QCOMPARE(InstallDefaultTemplates(dir.path()), QStringList());
         QFile own(dir.filePath("销售单.ept"));
         QVERIFY(own.open(QIODevice::ReadOnly));
@@ -167,6 +168,33 @@ private slots:
         QVERIFY(qr->SlaveCells.size() >= 3);
         QVERIFY(texts.filter("`SumAll(").size() >= 1);
         QCOMPARE(t.Paper, TPaperSettings());  // A4 portrait
+    }
+
+    // Every variable and field the statement's template names is one the
+    // statement hands over, and the reply slip is there.
+    void statementReferences()
+    {
+        TestDataFile f;
+        InstallDefaultTemplates(f.home());
+        const StatementPrintout p =
+            MakeStatementPrintout(f.db(), BuildStatement(f.db(), "华能", QDate(2026, 3, 1), QDate(2026, 3, 31)));
+        TReportControl t;
+        t.LoadFromFile(f.path("对账单.ept"));
+        QStringList texts;
+        for (const auto &line : t.Lines)
+            for (const auto &cell : line->Cells) {
+                const QString text = cell->CellText;
+                texts << text;
+                if (text.startsWith('#'))
+                    QVERIFY2(p.fields.contains(ParseFieldReference(text).field), qPrintable(text));
+                else if (text.startsWith('`') && !text.startsWith("`Sum") && !text.startsWith("`PageNum"))
+                    QVERIFY2(p.varNames.contains(text.mid(1)), qPrintable(text));
+            }
+        for (const QString &needed : {"`公司名称", "`客户", "`期间", "`期末余额", "`大写", "`账龄", "`PageNum/"})
+            QVERIFY2(texts.contains(needed), qPrintable(needed));
+        QVERIFY(texts.filter("以上对账无误").size() == 1);
+        QVERIFY(texts.filter("以上对账有误").size() == 1);
+        QVERIFY(texts.contains("客户签字(盖章)："));
     }
 
     void quoteReference()

@@ -216,6 +216,47 @@ private slots:
         QCOMPARE(f.value("select count(*) from cqsalebill").toInt(), 0);
     }
 
+    // A bill that takes 华东电力 over its limit of 100: 提醒 asks with the
+    // figures and saves on Yes only; 禁止 refuses and stores nothing.
+    void creditControl_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<int>("boxes");
+        QTest::newRow("关闭") << "关闭" << int(QMessageBox::No) << true << 0;
+        QTest::newRow("提醒, yes") << "提醒" << int(QMessageBox::Yes) << true << 1;
+        QTest::newRow("提醒, no") << "提醒" << int(QMessageBox::No) << false << 1;
+        QTest::newRow("禁止") << "禁止" << int(QMessageBox::Yes) << false << 1;
+    }
+    void creditControl()
+    {
+        QFETCH(QString, setting);
+        QFETCH(int, answer);
+        QFETCH(bool, saved);
+        QFETCH(int, boxes);
+        TestDataFile f;
+        RunSql(f.db(), "insert into picuslink(FParentID,FName,FHide,fcreditlimit) values(1,'华东电力',0,'100')");
+        setParameter(f, "信用控制", setting);
+        LoadSysParas(f.db(), f.home(), SysParas);
+        MessageBoxHook hook;
+        hook.answerNext(QMessageBox::StandardButton(answer));
+        TfrmSaleBill w(f.db());
+        showActive(w);
+        w.edcs()->setEditText("华东电力");
+        typeCell(w.advgrid(), DocCol::Model, 1, "YJV");
+        typeCell(w.advgrid(), DocCol::Qty, 1, "10");
+        typeCell(w.advgrid(), BillCol::Price, 1, "12.5");
+        QCOMPARE(w.SaveBillCommand(), saved);
+        QCOMPARE(hook.shown().size(), boxes);
+        if (boxes > 0) {
+            QVERIFY(hook.shown().first().text.contains("信用额度 100.00"));
+            QVERIFY(hook.shown().first().text.contains("保存后欠款 125.00"));
+            QCOMPARE(hook.shown().first().buttons.testFlag(QMessageBox::No), setting == "提醒");
+        }
+        QCOMPARE(f.value("select count(*) from cqsalebill").toInt(), saved ? 1 : 0);
+    }
+
     // 引入 on a new bill: the ticked quote lines become the lines, with what
     // is left to deliver; saving delivers them.
     void importTwoLinesOfAContractQuote()

@@ -1,14 +1,19 @@
 // The statistics window and its detail windows, driven as a user drives them.
+#include "core/SqlUtil.h"
+#include "core/uniType.h"
 #include "platform/Clock.h"
 #include "platform/GradientLabel.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PeriodMenu.h"
 #include "platform/Spreadsheet.h"
 #include "platform/StringGrid.h"
+#include "report/PdfInfo.h"
+#include "report/run/DefaultTemplates.h"
 #include "statistics/ui/uniSaleReport.h"
 #include "statistics/ui/uniSaleReportFPDetail.h"
 #include "statistics/ui/uniSaleReportShoukuanDetail.h"
 #include "statistics/ui/uniSaleReportShoukuanDetail2.h"
+#include "statistics/ui/uniStatement.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -17,6 +22,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -282,6 +288,63 @@ private slots:
         QCOMPARE(detailWindows().size(), 3);
         for (QVariantList args : opened)
             args.first().value<StatDetailWindow *>()->close();
+    }
+
+    // The receivables by customer show the credit columns and a statement
+    // button; the statement writes its PDF, the statements for all one file
+    // per customer who owes; the customer ledger opens the statement too.
+    void statements()
+    {
+        Window t;
+        RunSql(t.file.db(), "update picuslink set fcreditlimit='99' where FName='甲公司'");
+        t.build(StatView::ReceivablesCustomer);
+        const GridCells &g = t.grid(4)->cells();
+        QCOMPARE(RowTexts(g, GridCells::HeaderRow).mid(3), (QStringList{"信用额度", "信用状态", "对账单"}));
+        QCOMPARE(g.cell(1, 2), QString("甲公司"));
+        QCOMPARE(g.cell(4, 2), QString("99.00"));
+        QCOMPARE(g.cell(5, 2), QString("超出额度"));
+        QCOMPARE(g.button(6, 2), QString("对账单"));
+        QSignalSpy opened(t.w, &TfrmSaleReport::detailOpened);
+        emit t.grid(4)->buttonClicked(6, 2);
+        QCOMPARE(opened.size(), 1);
+        auto *s = qobject_cast<TfrmStatement *>(opened.last().first().value<StatDetailWindow *>());
+        QVERIFY(s);
+        QCOMPARE(s->windowTitle(), QString("对账单"));
+        // March: bills of 25 and 100, 25 received.
+        const GridCells &rows = s->grid()->cells();
+        QCOMPARE(rows.cell(2, 1), QString("期初"));
+        QCOMPARE(rows.cell(3, 2), QString("XS0001"));
+        QCOMPARE(rows.cell(2, 5), QString("期末"));
+        QCOMPARE(rows.cell(7, 5), QString("100.00"));
+
+        QTemporaryDir dir;
+        InstallDefaultTemplates(t.file.home());
+        SysParas.AppPath = t.file.home() + "/";
+        s->SavePdf(dir.filePath("甲.pdf"));
+        const QString text = PdfInfo::drawnText(dir.filePath("甲.pdf"), 1);
+        QVERIFY(text.contains("甲公司"));
+        QVERIFY(text.contains("壹佰元整"));
+        const QStringList files = s->WriteAll(dir.filePath("all"));
+        QCOMPARE(files.size(), 2);
+        QCOMPARE(QDir(dir.filePath("all")).entryList(QDir::Files, QDir::Name),
+                 (QStringList{"乙公司.pdf", "甲公司.pdf"}));
+        s->close();
+
+        auto *ledger = OpenCustomerLedger(t.file.db(), "甲公司", QDate(2009, 3, 1), QDate(2009, 3, 31));
+        auto *button = ledger->findChild<QToolButton *>("sbstatement");
+        QVERIFY(button);
+        const int before = int(QApplication::topLevelWidgets().size());
+        button->click();
+        TfrmStatement *fromLedger = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *st = qobject_cast<TfrmStatement *>(w); st && st->isVisible())
+                fromLedger = st;
+        QVERIFY(fromLedger);
+        QVERIFY(int(QApplication::topLevelWidgets().size()) > before);
+        QCOMPARE(fromLedger->keyBox()->currentText(), QString("甲公司"));
+        QCOMPARE(fromLedger->fromDate()->date(), QDate(2009, 3, 1));
+        fromLedger->close();
+        ledger->close();
     }
 
     // A ledger's rows lead to their documents; the opening row does nothing.

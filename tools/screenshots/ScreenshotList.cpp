@@ -60,7 +60,9 @@ const std::vector<WindowShot> &ScreenshotList()
         {QStringLiteral("TfrmSaleReportShoukuanDetail"), [](ScreenshotContext &c) { return MakeLedgerSample(c.db, false); }, {}},
         {QStringLiteral("TfrmSaleReportShoukuanDetail2"), [](ScreenshotContext &c) { return MakeLedgerSample(c.db, true); }, {}},
         {QStringLiteral("TfrmSaleReportFPDetail"), [](ScreenshotContext &c) { return MakeInvoicingDetailSample(c.db); }, {1280, 600}},
+        {QStringLiteral("TfrmStatement"), [](ScreenshotContext &c) { return MakeStatementSample(c.db); }, {1100, 560}},
         {QStringLiteral("TPreviewForm"), [](ScreenshotContext &c) { return MakePreviewSample(c.home); }, {1100, 860}},
+        {QStringLiteral("TPreviewForm-statement"), [](ScreenshotContext &c) { return MakeStatementPreviewSample(c.db, c.home); }, {1100, 860}},
         {QStringLiteral("TCreportForm"), [](ScreenshotContext &c) { return MakeDesignerSample(c.home); }, {1280, 900}},
     };
     // clang-format on

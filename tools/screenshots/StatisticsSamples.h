@@ -4,9 +4,14 @@
 #include "statistics/StatViews.h"
 
 #include <QSqlDatabase>
+#include <QString>
 
 class QWidget;
 
 QWidget *MakeStatisticsSample(const QSqlDatabase &db, StatView view);
 QWidget *MakeLedgerSample(const QSqlDatabase &db, bool byContract);
 QWidget *MakeInvoicingDetailSample(const QSqlDatabase &db);
+// The statement window, and the preview of its statement, of the demo's
+// first customer over the last year.
+QWidget *MakeStatementSample(const QSqlDatabase &db);
+QWidget *MakeStatementPreviewSample(const QSqlDatabase &db, const QString &home);

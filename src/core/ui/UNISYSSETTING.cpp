@@ -171,6 +171,8 @@ QWidget *TFRMSYSSETTING::makeParameterPage()
         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")});
     addOptions(grid, row++, QStringLiteral("结构成本计算时，损耗率是否参与计算:"),
                QStringLiteral("损耗率是否参与计算结构成本"), yesNo, oneZero);
+    addOptions(grid, row++, QStringLiteral("送货单保存时，客户超出信用额度或账期:"), CreditControlParameter,
+               CreditControlChoices, CreditControlChoices);
     grid->setRowStretch(row, 1);
     return page;
 }
@@ -291,6 +293,7 @@ void TFRMSYSSETTING::loadValues()
         {QStringLiteral("报价单自动取个人成本价"), SysParas.QuoteAutoPersonalCost},
         {QStringLiteral("国标还是实际消耗"), SysParas.ConsumptionColumn},
         {QStringLiteral("损耗率是否参与计算结构成本"), SysParas.WasteInCost},
+        {CreditControlParameter, SysParas.CreditControl},
     };
     for (const auto &[row, value] : current)
         for (const Options &o : m_options)
@@ -332,7 +335,8 @@ void TFRMSYSSETTING::SaveAndClose()
          {QStringLiteral("送货单自动填写个人成本"), optionValue(QStringLiteral("送货单自动填写个人成本"))},
          {QStringLiteral("是否空表格补齐"), m_padRows->isChecked() ? one : zero},
          {QStringLiteral("国标还是实际消耗"), optionValue(QStringLiteral("国标还是实际消耗"))},
-         {QStringLiteral("损耗率是否参与计算结构成本"), optionValue(QStringLiteral("损耗率是否参与计算结构成本"))}},
+         {QStringLiteral("损耗率是否参与计算结构成本"), optionValue(QStringLiteral("损耗率是否参与计算结构成本"))},
+         {CreditControlParameter, optionValue(CreditControlParameter)}},
         SysParas);
     accept();
 }

@@ -164,8 +164,11 @@ void BookRecordDialog::save()
     const CheckResult r = SaveBookMember(m_db, *m_design.book, &id, m_classId, record);
     if (!r.ok()) {
         ShowError(r.message, AppTexts::MessageTitle, this);
-        m_pages->setCurrentIndex(0);
-        field(QStringLiteral("fname"))->setFocus();
+        QWidget *refused = field(m_design.book->fields.value(r.field, QStringLiteral("fname")));
+        for (int page = 0; page < m_pages->count(); ++page)
+            if (m_pages->widget(page)->isAncestorOf(refused))
+                m_pages->setCurrentIndex(page);
+        refused->setFocus();
         return;
     }
     m_id = id;

@@ -82,7 +82,7 @@ ClassBookWindow::ClassBookWindow(QSqlDatabase db, const ClassBookDesign &design,
     addMember->setObjectName(design.addMemberButtonName);
     deleteMember->setObjectName(design.deleteMemberButtonName);
     m_export->setObjectName(QStringLiteral("sbexcel"));
-    auto *listBar = new QHBoxLayout;
+    auto *listBar = m_listBar = new QHBoxLayout;
     listBar->setSpacing(2);
     listBar->addWidget(listTitle, 1);
     for (QToolButton *b : {addMember, deleteMember, m_export})
@@ -250,6 +250,19 @@ void ClassBookWindow::EditMember(int row)
         return;
     makeMemberDialog(SelectedClassId(), id)->exec();
     Refresh();
+}
+
+QString ClassBookWindow::CurrentMemberName() const
+{
+    const int row = m_grid->currentRow();
+    if (row < 1 || m_grid->cells().cell(1, row).trimmed().isEmpty())
+        return {};
+    return m_grid->cells().cell(3, row).trimmed();
+}
+
+void ClassBookWindow::addListCommand(QToolButton *button)
+{
+    m_listBar->insertWidget(m_listBar->indexOf(m_export), button);
 }
 
 void ClassBookWindow::DeleteMember()

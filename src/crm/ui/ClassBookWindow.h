@@ -21,6 +21,7 @@
 
 class GradientLabel;
 class QDialog;
+class QHBoxLayout;
 class QLineEdit;
 class QToolButton;
 class QTreeWidget;
@@ -48,6 +49,8 @@ public:
     // The selected class (ID 0 when none).
     int SelectedClassId() const;
     QString SelectedClassName() const;
+    // The name (column 3) of the member on the list's current row; empty when none.
+    QString CurrentMemberName() const;
 
     // The commands of the buttons, the tree and the list.
     void ListSelectedClass();
@@ -68,6 +71,8 @@ protected:
     // The book's own dialogs. classId is the class a new member goes into.
     virtual std::unique_ptr<QDialog> makeClassDialog(int id, const QString &name) = 0;
     virtual std::unique_ptr<QDialog> makeMemberDialog(int classId, int memberId) = 0;
+    // A further command of the list's bar, before the export.
+    void addListCommand(QToolButton *button);
     QSqlDatabase m_db;
 
 private:
@@ -82,4 +87,5 @@ private:
     QLineEdit *m_search;
     StringGrid *m_grid;
     QToolButton *m_export;
+    QHBoxLayout *m_listBar;
 };

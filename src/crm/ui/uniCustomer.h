@@ -1,6 +1,7 @@
 #pragma once
 // The customer window ("客户资料"): customer classes and customers. A child
-// window of the main window, one at a time.
+// window of the main window, one at a time. "对账单" opens the statement of
+// the customer on the current row (the statistics install the opener).
 
 #include "crm/ui/ClassBookWindow.h"
 
@@ -9,6 +10,8 @@ class TfrmCustomer : public ClassBookWindow {
 
 public:
     explicit TfrmCustomer(QSqlDatabase db, QWidget *parent = nullptr);
+    // "对账单": the statement of the customer on the list's current row.
+    void OpenStatement();
 
 protected:
     std::unique_ptr<QDialog> makeClassDialog(int id, const QString &name) override;

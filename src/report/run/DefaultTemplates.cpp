@@ -11,6 +11,7 @@ const std::pair<const char *, const char *> kTemplates[] = {
     {"报价单.ept", ":/templates/quote.ept"},
     {"销售单.ept", ":/templates/bill.ept"},
     {"收款单.ept", ":/templates/receipt.ept"},
+    {"对账单.ept", ":/templates/statement.ept"},
 };
 }  // namespace
 

@@ -1,10 +1,10 @@
 #pragma once
-// The templates the quote, the delivery bill and the receipt print with, as
-// built with the program.
+// The templates the quote, the delivery bill, the receipt and the customer
+// statement print with, as built with the program.
 
 #include <QStringList>
 
-// "报价单.ept", "销售单.ept", "收款单.ept".
+// "报价单.ept", "销售单.ept", "收款单.ept", "对账单.ept".
 QStringList DefaultTemplateNames();
 
 // Copies each default template that home lacks into it, writable, and returns

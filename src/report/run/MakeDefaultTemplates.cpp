@@ -1,6 +1,6 @@
-// Builds the three templates the documents print with, through the model's
-// own API, into the folder given: quote.ept (报价单), bill.ept (销售单) and
-// receipt.ept (收款单). Run at build time; the program installs the results
+// Builds the templates the documents print with, through the model's own
+// API, into the folder given: quote.ept (报价单), bill.ept (销售单),
+// receipt.ept (收款单) and statement.ept (对账单). Run at build time; the program installs the results
 // into its home when they are missing.
 //
 // Each prints the company from the print parameters, the header variables the
@@ -391,6 +391,66 @@ void receipt(const QString &path)
     closing(b, QStringLiteral("付款人签字："));
     b.save(path);
 }
+// A customer's statement of account: the period's bills and receipts with the
+// running balance, the closing balance in figures and capitals, the aging of
+// what is owed, and a reply slip the customer signs and seals.
+void statement(const QString &path)
+{
+    Builder b;
+    letterhead(b, QStringLiteral("对  账  单"));
+    b.fields({{{52, QStringLiteral("客户："), Right}, {381, QStringLiteral("`客户")}},
+              {{78, QStringLiteral("对账日期："), Right}, {142, QStringLiteral("`对账日期")}}});
+    b.fields({{{78, QStringLiteral("对账期间："), Right}, {355, QStringLiteral("`期间")}},
+              {{78, QStringLiteral("联系电话："), Right}, {142, QStringLiteral("`客户电话")}}});
+    b.fields({{{78, QStringLiteral("客户地址："), Right}, {575, QStringLiteral("`客户地址")}}});
+    table(b,
+          {{78, QStringLiteral("日期"), Centre},
+           {48, QStringLiteral("类别"), Centre},
+           {110, QStringLiteral("单号"), Centre},
+           {110, QStringLiteral("合同号"), Centre},
+           {100, QStringLiteral("送货金额"), Centre},
+           {100, QStringLiteral("收款金额"), Centre},
+           {107, QStringLiteral("余额"), Centre}},
+          {{78, QStringLiteral("#VQ.日期"), Centre},
+           {48, QStringLiteral("#VQ.类别"), Centre},
+           {110, QStringLiteral("#VQ.单号")},
+           {110, QStringLiteral("#VQ.合同号")},
+           {100, QStringLiteral("#VQ.送货金额"), Right, QStringLiteral("0.00")},
+           {100, QStringLiteral("#VQ.收款金额"), Right, QStringLiteral("0.00")},
+           {107, QStringLiteral("#VQ.余额"), Right, QStringLiteral("0.00")}});
+    b.borders = Builder::Box;
+    b.margin = 3;
+    b.font = kSmallBold;
+    b.line({{346, QStringLiteral("本期合计"), Centre},
+            {100, QStringLiteral("`SumAll(5)"), Right, QStringLiteral("0.00")},
+            {100, QStringLiteral("`SumAll(6)"), Right, QStringLiteral("0.00")},
+            {107, QString()}},
+           24);
+    b.line({{130, QStringLiteral("期末余额(大写)："), Right},
+            {329, QStringLiteral("`大写")},
+            {60, QStringLiteral("小写："), Right},
+            {134, QStringLiteral("`期末余额"), Right}},
+           24);
+    b.font = kSmall;
+    b.line({{78, QStringLiteral("账龄："), Right}, {575, QStringLiteral("`账龄")}}, 24);
+    b.borders = Builder::None;
+    b.margin = 5;
+    b.gap(8);
+    b.font = kBold;
+    b.line({{kWidth, QStringLiteral("回    执"), Centre}}, 26);
+    b.font = kBody;
+    b.line({{kWidth, QStringLiteral("请核对以上账目并在下方签字盖章后回传。")}}, 22);
+    b.line({{200, QStringLiteral("□ 以上对账无误")}, {453, QStringLiteral("□ 以上对账有误，差异如下：")}}, 24);
+    b.borders = Builder::Underline;
+    b.line({{kWidth, QString()}}, 30);
+    b.borders = Builder::None;
+    b.fields({{{130, QStringLiteral("客户签字(盖章)："), Right}, {200, QString()}},
+              {{60, QStringLiteral("日期："), Right}, {263, QString()}}},
+             70);
+    b.font = kSmall;
+    b.line({{kWidth, QStringLiteral("`PageNum/"), Centre}}, 22);
+    b.save(path);
+}
 }  // namespace
 
 int main(int argc, char **argv)
@@ -407,6 +467,7 @@ int main(int argc, char **argv)
         quote(dir.filePath(QStringLiteral("quote.ept")));
         bill(dir.filePath(QStringLiteral("bill.ept")));
         receipt(dir.filePath(QStringLiteral("receipt.ept")));
+        statement(dir.filePath(QStringLiteral("statement.ept")));
     } catch (const ReportError &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

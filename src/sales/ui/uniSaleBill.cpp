@@ -6,6 +6,7 @@
 #include "platform/StringGrid.h"
 #include "report/run/ReportPresenter.h"
 #include "sales/BillPrint.h"
+#include "sales/CreditCheck.h"
 #include "sales/DocumentLists.h"
 #include "sales/QuoteDocument.h"
 #include "sales/ui/CustomerLedgerHook.h"
@@ -152,6 +153,19 @@ bool TfrmSaleBill::SaveBillCommand()
 {
     commitEditing();
     BillDocument bill = billOnScreen();
+    // The save's own refusals come first; the credit check asks about a bill that would be stored.
+    if (const CheckResult check =
+            CheckDocumentSave(m_db, BillKind, bill.interId, bill.header, bill.lines, SysParas.RequiredFields);
+        !check.ok())
+        return finishSave(check);
+    const CreditCheck credit = CheckCustomerCredit(m_db, bill);
+    if (credit.verdict == CreditVerdict::Refuse) {
+        ShowWarning(credit.message, AppTexts::MessageTitle, this);
+        return false;
+    }
+    if (credit.verdict == CreditVerdict::Warn &&
+        !AskYesNo(credit.message + QStringLiteral("\n\n是否仍要保存此送货单？"), AppTexts::MessageTitle, this))
+        return false;
     BillSaveResult r;
     {
         WaitCursor wait;

@@ -8,9 +8,11 @@
 #include "platform/WindowParts.h"
 #include "sales/DocumentLists.h"
 #include "statistics/BuildStatistic.h"
+#include "statistics/CreditStatus.h"
 #include "statistics/ui/uniSaleReportFPDetail.h"
 #include "statistics/ui/uniSaleReportShoukuanDetail.h"
 #include "statistics/ui/uniSaleReportShoukuanDetail2.h"
+#include "statistics/ui/uniStatement.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -24,6 +26,8 @@
 namespace {
 constexpr int kMinimumWidth = 794;
 constexpr int kLedgerButtonColumn = 3;
+// The receivables by customer show, after the credit columns, a statement button.
+constexpr int kStatementButtonColumn = 6;
 const QDate kLedgerStart(2000, 1, 1);
 
 QString S(const char *text) { return QString::fromUtf8(text); }
@@ -214,6 +218,15 @@ void TfrmSaleReport::Build()
     m_built.remove(grid);
     const StatConditions conditions{dtpfrom->date(), dtpend->date(), edcs->currentText().trimmed(), {}};
     BuildStatistic(m_db, view, conditions, StatFormats::FromParameters(), grid->cells());
+    if (view == StatView::ReceivablesCustomer) {
+        GridCells &cells = grid->cells();
+        ShowCreditStatus(m_db, cells, Today());
+        cells.setColumnCount(kStatementButtonColumn);
+        cells.setCell(kStatementButtonColumn, GridCells::HeaderRow, S("对账单"));
+        for (int row = 1; row <= cells.rowCount(); ++row)
+            if (!cells.cell(1, row).trimmed().isEmpty())
+                cells.setButton(kStatementButtonColumn, row, S("对账单"));
+    }
     m_built.insert(grid, view);
     grid->autoSizeColumns();
     grid->setHeaderSorting(StatHeaderSorting(view));
@@ -296,9 +309,17 @@ void TfrmSaleReport::ledgerButtonClicked(int col, int row)
 {
     StringGrid *grid = gridOfPage(4);
     const QString key = grid->cells().cell(1, row).trimmed();
-    if (col != kLedgerButtonColumn || row < 1 || !m_built.contains(grid))
+    if (row < 1 || !m_built.contains(grid))
         return;
     const StatView built = m_built.value(grid);
+    if (built == StatView::ReceivablesCustomer && col == kStatementButtonColumn && !key.isEmpty()) {
+        auto *statement = new TfrmStatement(m_db, window());
+        statement->SetConditions(key, dtpfrom->date(), dtpend->date());
+        showDetail(statement);
+        return;
+    }
+    if (col != kLedgerButtonColumn)
+        return;
     if (built == StatView::ReceivablesCustomer)
         openLedger(StatView::LedgerCustomer, key, dtpfrom->date(), dtpend->date());
     else if (built == StatView::ReceivablesContract)

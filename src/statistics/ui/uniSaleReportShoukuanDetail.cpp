@@ -3,8 +3,12 @@
 #include "platform/CommandGuard.h"
 #include "platform/MessageBoxes.h"
 #include "platform/StringGrid.h"
+#include "platform/WindowParts.h"
 #include "sales/DocumentLists.h"
 #include "statistics/BuildStatistic.h"
+#include "statistics/ui/uniStatement.h"
+
+#include <QHBoxLayout>
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -32,6 +36,20 @@ TfrmSaleReportShoukuanDetail::TfrmSaleReportShoukuanDetail(QSqlDatabase db, Ledg
                        : DistinctDocumentValues(m_db, QStringLiteral("cqsalebill"), QStringLiteral("fcontractno")));
     edcs->setCurrentText(QString());
     PrepareLedgerGrid(advgrid->cells());
+    if (kind == LedgerKind::Customer) {
+        QToolButton *statement = TextButton(QStringLiteral("对账单"), QStringLiteral("账"), QColor(0x8d, 0x5a, 0x2b),
+                                            QStringLiteral("客户对账单"));
+        statement->setObjectName(QStringLiteral("sbstatement"));
+        connect(statement, &QToolButton::clicked, this, Guarded(this, [this] {
+                    const StatConditions c = Conditions();
+                    if (c.customer.isEmpty()) {
+                        ShowInformation(LedgerKeyMissingText(m_kind), AppTexts::MessageTitle, this);
+                        return;
+                    }
+                    OpenStatement(m_db, c.customer, c.from, c.to, parentWidget());
+                }));
+        conditionBar()->insertWidget(conditionBar()->indexOf(sbexcel), statement);
+    }
     connect(advgrid, &StringGrid::cellDoubleClicked, this,
             [this](int, int row) { RunGuarded(this, [&] { openRow(row); }); });
 }

@@ -1,0 +1,42 @@
+#include "statistics/CreditStatus.h"
+
+#include "core/SqlUtil.h"
+#include "crm/CustomerCredit.h"
+#include "platform/GridCells.h"
+#include "sales/ReceivableAging.h"
+
+#include <QHash>
+#include <QStringList>
+
+void ShowCreditStatus(const QSqlDatabase &db, GridCells &grid, const QDate &today)
+{
+    const QHash<QString, CreditTerms> terms = AllCreditTerms(db);
+    QHash<QString, OpenReceivables> open;
+    for (const CustomerReceivables &c : LoadReceivables(db, {}))
+        open.insert(FoldedText(c.name), c.allocate());
+
+    GridCells::UpdateGuard guard(grid);
+    const int limitColumn = grid.columnCount() + 1, stateColumn = limitColumn + 1;
+    grid.setColumnCount(stateColumn);
+    grid.setCell(limitColumn, GridCells::HeaderRow, QStringLiteral("信用额度"));
+    grid.setCell(stateColumn, GridCells::HeaderRow, QStringLiteral("信用状态"));
+    grid.setColumnAlignment(limitColumn, Qt::AlignRight | Qt::AlignVCenter);
+    for (int row = 1; row <= grid.rowCount(); ++row) {
+        const QString key = FoldedText(grid.cell(1, row).trimmed());
+        const CreditTerms t = terms.value(key);
+        if (key.isEmpty() || !t.any())
+            continue;
+        const OpenReceivables o = open.value(key);
+        QStringList state;
+        if (t.limit) {
+            grid.setCell(limitColumn, row, CentsText(Cents(*t.limit)));
+            if (o.owed() > Cents(*t.limit))
+                state << OverLimitText;
+        }
+        if (t.paymentDays && OverdueOf(o, *t.paymentDays, today).oldest)
+            state << OverdueText;
+        grid.setCell(stateColumn, row, state.join(QStringLiteral("、")));
+        if (!state.isEmpty())
+            grid.setRowTextColor(row, Qt::red);
+    }
+}

@@ -1,0 +1,180 @@
+#include "statistics/Statement.h"
+
+#include "core/SqlUtil.h"
+
+#include <QHash>
+#include <algorithm>
+#include <tuple>
+
+namespace {
+constexpr int kDate = 1, kKind = 2, kNumber = 3, kContract = 4, kDelivered = 5, kReceived = 6, kBalance = 7;
+
+QDate dayOf(const QVariant &stored) { return QDate::fromString(stored.toString().left(10), Qt::ISODate); }
+
+qint64 balanceBefore(const QSqlDatabase &db, const QString &customer, const QDate &day)
+{
+    const QVariantList values{customer, day.toString(Qt::ISODate)};
+    QSqlQuery q =
+        RunSql(db,
+               QStringLiteral("select (select coalesce(sum(famount),0) from cqsalebill where fcs=? and fdate<?),"
+                              " (select coalesce(sum(famount),0) from cqsaleshoukuan where fcs=? and fdate<?)"),
+               values + values);
+    q.next();
+    return Cents(q.value(0).toDouble() - q.value(1).toDouble());
+}
+
+QString shownName(const QSqlDatabase &db, const QString &customer)
+{
+    for (const char *sql :
+         {"select FName from picuslink where FParentID<>0 and FName=? order by FItemID limit 1",
+          "select fcs from cqsalebill where fcs=? limit 1", "select fcs from cqsaleshoukuan where fcs=? limit 1"})
+        if (const QVariant name = SqlScalar(db, QString::fromLatin1(sql), {customer}); name.isValid())
+            return name.toString();
+    return customer;
+}
+}  // namespace
+
+qint64 CustomerStatement::delivered() const
+{
+    qint64 sum = 0;
+    for (const StatementLine &l : lines)
+        sum += l.receipt ? 0 : l.amount;
+    return sum;
+}
+
+qint64 CustomerStatement::received() const
+{
+    qint64 sum = 0;
+    for (const StatementLine &l : lines)
+        sum += l.receipt ? l.amount : 0;
+    return sum;
+}
+
+CustomerStatement BuildStatement(const QSqlDatabase &db, const QString &customer, const QDate &from, const QDate &to)
+{
+    const QString key = customer.trimmed();
+    CustomerStatement s;
+    s.customer = shownName(db, key);
+    s.from = from;
+    s.to = to;
+    s.opening = balanceBefore(db, key, from);
+
+    const QVariantList period{key, from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate)};
+    for (QSqlQuery q =
+             RunSql(db,
+                    QStringLiteral("select FInterID, min(fdate), min(fbillno), min(fcontractno), sum(famount) "
+                                   "from cqsalebill where fcs=? and fdate>=? and fdate<? group by FInterID"),
+                    period);
+         q.next();)
+        s.lines << StatementLine{dayOf(q.value(1)),
+                                 false,
+                                 q.value(0).toInt(),
+                                 q.value(2).toString(),
+                                 q.value(3).toString(),
+                                 Cents(q.value(4).toDouble()),
+                                 0};
+    for (QSqlQuery q = RunSql(db,
+                              QStringLiteral("select FInterID, min(fdate), min(fbillno), sum(famount) from "
+                                             "cqsaleshoukuan where fcs=? and fdate>=? and fdate<? group by FInterID"),
+                              period);
+         q.next();)
+        s.lines << StatementLine{
+            dayOf(q.value(1)), true, q.value(0).toInt(), q.value(2).toString(), {}, Cents(q.value(3).toDouble()), 0};
+    std::sort(s.lines.begin(), s.lines.end(), [](const StatementLine &a, const StatementLine &b) {
+        return std::tuple(a.date, a.receipt, a.interId) < std::tuple(b.date, b.receipt, b.interId);
+    });
+    qint64 balance = s.opening;
+    for (StatementLine &l : s.lines) {
+        balance += l.receipt ? -l.amount : l.amount;
+        l.balance = balance;
+    }
+    s.closing = balance;
+
+    const OpenReceivables open = CustomerReceivablesOf(db, key, to).allocate();
+    s.buckets = open.buckets(to);
+    s.advance = open.advance;
+    return s;
+}
+
+bool CustomerKnown(const QSqlDatabase &db, const QString &customer)
+{
+    return SqlScalar(db,
+                     QStringLiteral("select 1 where exists (select 1 from picuslink where FParentID<>0 and FName=?) "
+                                    "or exists (select 1 from cqsalebill where fcs=?) "
+                                    "or exists (select 1 from cqsaleshoukuan where fcs=?)"),
+                     {customer.trimmed(), customer.trimmed(), customer.trimmed()})
+        .isValid();
+}
+
+QStringList CustomersOwingAt(const QSqlDatabase &db, const QDate &to)
+{
+    const QString end = to.addDays(1).toString(Qt::ISODate);
+    QHash<QString, qint64> owed;
+    QHash<QString, QString> names;
+    for (QSqlQuery q = RunSql(db,
+                              QStringLiteral("select fcs, sum(famount) from cqsalebill where fdate<? group by fcs "
+                                             "union all select fcs, -sum(famount) from cqsaleshoukuan where fdate<? "
+                                             "group by fcs"),
+                              {end, end});
+         q.next();) {
+        const QString name = q.value(0).toString();
+        if (name.trimmed().isEmpty())
+            continue;
+        const QString k = FoldedText(name);
+        names.insert(k, names.value(k, name));
+        owed[k] += Cents(q.value(1).toDouble());
+    }
+    QStringList result;
+    for (auto it = owed.cbegin(); it != owed.cend(); ++it)
+        if (it.value() != 0)
+            result << names.value(it.key());
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+void FillStatementGrid(GridCells &grid, const CustomerStatement &s, const QString &dateFormat)
+{
+    GridCells::UpdateGuard guard(grid);
+    grid.setRowCount(0);
+    grid.clear();
+    grid.setFooterVisible(false);
+    grid.setColumnCount(7);
+    grid.setColumnWidth(0, 0);
+    const QStringList headers = {QStringLiteral("日期"),   QStringLiteral("类别"),     QStringLiteral("单号"),
+                                 QStringLiteral("合同号"), QStringLiteral("送货金额"), QStringLiteral("收款金额"),
+                                 QStringLiteral("余额")};
+    for (int c = kDate; c <= kBalance; ++c) {
+        grid.setCell(c, GridCells::HeaderRow, headers.at(c - 1));
+        grid.setColumnWidth(c, c == kNumber || c == kContract ? 110 : 90);
+        grid.setColumnAlignment(c,
+                                c >= kDelivered ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    auto add = [&grid](const QString &kind, qint64 balance) {
+        const int row = grid.rowCount() + 1;
+        grid.setRowCount(row);
+        grid.setCell(kKind, row, kind);
+        grid.setCell(kBalance, row, CentsText(balance));
+        return row;
+    };
+    add(QStringLiteral("期初"), s.opening);
+    for (const StatementLine &l : s.lines) {
+        const int row = add(l.receipt ? QStringLiteral("收款") : QStringLiteral("送货"), l.balance);
+        grid.setCell(kDate, row, l.date.toString(dateFormat));
+        grid.setCell(kNumber, row, l.number);
+        grid.setCell(kContract, row, l.contract);
+        grid.setCell(l.receipt ? kReceived : kDelivered, row, CentsText(l.amount));
+    }
+    add(QStringLiteral("期末"), s.closing);
+    for (int b = 0; b < 4; ++b)
+        add(AgingBucketNames.at(b), s.buckets[size_t(b)]);
+}
+
+QString StatementAgingText(const CustomerStatement &s)
+{
+    QStringList parts;
+    for (int b = 0; b < 4; ++b)
+        parts << AgingBucketNames.at(b) + QLatin1Char(' ') + CentsText(s.buckets[size_t(b)]);
+    if (s.advance > 0)
+        parts << QStringLiteral("预收 ") + CentsText(s.advance);
+    return parts.join(QStringLiteral("；"));
+}
