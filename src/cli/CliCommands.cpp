@@ -203,7 +203,7 @@ int cmdDocument(CliContext &c)
             connectExisting(data, c);
             return data.db();
         },
-        c.out);
+        c.out, c.err);
 }
 
 int cmdConstruct(CliContext &c)

@@ -43,7 +43,8 @@ int exportDocument(QStringList args, const std::function<QSqlDatabase()> &connec
     return 0;
 }
 
-int importDocument(const QStringList &args, const std::function<QSqlDatabase()> &connect, QTextStream &out)
+int importDocument(const QStringList &args, const std::function<QSqlDatabase()> &connect, QTextStream &out,
+                   QTextStream &err)
 {
     if (args.size() != 1)
         throw AppError(kUsage);
@@ -54,6 +55,8 @@ int importDocument(const QStringList &args, const std::function<QSqlDatabase()> 
     const ImportResult result = ImportDocument(connect(), json);
     if (!result.check.ok())
         throw AppError(result.check.message);
+    if (!result.warning.isEmpty())
+        err << result.warning << Qt::endl;
     out << result.number << Qt::endl;
     return 0;
 }
@@ -67,14 +70,15 @@ int deleteDocument(const QStringList &args, const std::function<QSqlDatabase()> 
 }
 }  // namespace
 
-int RunDocument(const QStringList &args, const std::function<QSqlDatabase()> &connect, QTextStream &out)
+int RunDocument(const QStringList &args, const std::function<QSqlDatabase()> &connect, QTextStream &out,
+                QTextStream &err)
 {
     const QString action = args.value(0);
     const QStringList rest = args.mid(1);
     if (action == QLatin1String("export"))
         return exportDocument(rest, connect, out);
     if (action == QLatin1String("import"))
-        return importDocument(rest, connect, out);
+        return importDocument(rest, connect, out, err);
     if (action == QLatin1String("delete"))
         return deleteDocument(rest, connect);
     throw AppError(kUsage);

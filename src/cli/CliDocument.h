@@ -12,6 +12,8 @@
 #include <functional>
 
 // The arguments after "document"; connect opens the data file once the
-// arguments are found right. Returns 0; wrong arguments, a refused import
+// arguments are found right. Returns 0 (a bill saved against its customer's
+// credit terms under 提醒 prints the figures on err); wrong arguments, a refused import
 // and an unknown document are thrown (AppError) with nothing written.
-int RunDocument(const QStringList &args, const std::function<QSqlDatabase()> &connect, QTextStream &out);
+int RunDocument(const QStringList &args, const std::function<QSqlDatabase()> &connect, QTextStream &out,
+                QTextStream &err);

@@ -23,7 +23,8 @@ CreditCheck CheckCustomerCredit(const QSqlDatabase &db, const BillDocument &bill
         bill.header.billNo.trimmed().isEmpty() ? QStringLiteral("本单") : bill.header.billNo.trimmed();
     const QList<LineCells> lines = FilledLines(bill.lines, paras.RequiredFields, bill.interId);
     for (int i = 0; i < lines.size(); ++i) {
-        const qint64 cents = Cents(LineNumberValue(lines.at(i), BillCol::Amount, i + 1, QStringLiteral("金额")));
+        const qint64 cents = Cents(
+            LineNumberValue(lines.at(i), BillCol::Amount, i + 1, QStringLiteral("金额"), NumberBound::Amount));
         amount += cents;
         receivables.addBillLine(bill.header.date, cents, bill.interId, billNo);
     }

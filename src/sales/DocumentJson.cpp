@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/NumberFormat.h"
 #include "sales/BillDocument.h"
+#include "sales/CreditCheck.h"
 #include "sales/DocumentList.h"
 #include "sales/QuoteDocument.h"
 #include "sales/ReceiptDocument.h"
@@ -507,9 +508,18 @@ ImportResult ImportDocument(const QSqlDatabase &db, const QByteArray &json, cons
         case ExchangeKind::Bill: {
             BillDocument bill = billFromJson(db, o, paras);
             chooseNumbering(db, BillKind, bill, bill.header.billNo);
+            // The save's own refusals come first, then the credit check, as in the window.
+            if (CheckResult check = CheckDocumentSave(db, BillKind, bill.interId, bill.header, bill.lines,
+                                                      paras.RequiredFields);
+                !check.ok())
+                return {check, {}};
+            const CreditCheck credit = CheckCustomerCredit(db, bill, paras);
+            if (credit.verdict == CreditVerdict::Refuse)
+                return refused(credit.message);
             // The one save a bill goes through, whoever saves it.
             const BillSaveResult r = SaveBill(db, bill, paras);
-            return {r.check, r.saved.header.billNo};
+            const QString warning = credit.verdict == CreditVerdict::Warn ? credit.message : QString();
+            return {r.check, r.saved.header.billNo, r.check.ok() ? warning : QString()};
         }
         case ExchangeKind::Receipt: {
             Receipt receipt = receiptFromJson(db, o);

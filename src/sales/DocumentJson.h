@@ -54,11 +54,14 @@ QByteArray ExportDocument(const QSqlDatabase &db, ExchangeKind kind, const QStri
 struct ImportResult {
     CheckResult check;  // a refusal: nothing was stored
     QString number;     // the saved document's number
+    QString warning;    // a bill saved against the credit terms under 提醒: the figures
 };
 
 // Saves the document the JSON describes. A text that is not such JSON, or a
 // field the window would not take, is refused with a message naming it;
-// then the save's own checks refuse as the window's do. Throws DbError or
+// then the save's own checks refuse as the window's do, and a bill breaking
+// its customer's credit terms is refused under 信用控制 "禁止" and saved with a
+// warning under "提醒" (sales/CreditCheck.h). Throws DbError or
 // AppError with nothing changed.
 ImportResult ImportDocument(const QSqlDatabase &db, const QByteArray &json, const TSysParas &paras = SysParas);
 

@@ -159,6 +159,57 @@ private slots:
         UpdateDeliveredQuantities(db);
         QCOMPARE(delivered(), kept);
     }
+    // A bill import follows 信用控制: 禁止 refuses a bill that takes the
+    // customer over its limit (exit 1, nothing written), 提醒 saves it and
+    // gives the figures on stderr, 关闭 saves without a word.
+    void creditControlOnImport_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("overLimit");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("关闭, over") << "关闭" << true << 0 << false;
+        QTest::newRow("提醒, under") << "提醒" << false << 0 << false;
+        QTest::newRow("提醒, over") << "提醒" << true << 0 << true;
+        QTest::newRow("禁止, under") << "禁止" << false << 0 << false;
+        QTest::newRow("禁止, over") << "禁止" << true << 1 << true;
+    }
+    void creditControlOnImport()
+    {
+        QFETCH(QString, setting);
+        QFETCH(bool, overLimit);
+        QFETCH(int, code);
+        QFETCH(bool, warned);
+        DemoHome h;
+        QJsonObject bill = QJsonDocument::fromJson(h.run({"document", "export", "bill", "XS0001"}).out.toUtf8()).object();
+        bill.remove("number");
+        writeFile(h.file("copy.json"), QJsonDocument(bill).toJson());
+        const QString customer = bill.value("customer").toString();
+        double amount = 0;
+        for (const QJsonValue line : bill.value("lines").toArray())
+            amount += line.toObject().value("amount").toDouble();
+        QVERIFY(amount > 1);
+        const double owed = h.run({"balance", "customer", customer}).out.section('\n', 0, 0).toDouble();
+        // At the limit keeps it; one yuan less than what is owed afterwards breaks it.
+        const double limit = owed + amount - (overLimit ? 1 : 0);
+        QCOMPARE(h.run({"customer", "set", customer, "--credit-limit", QString::number(limit, 'f', 2),
+                        "--payment-days", ""})
+                     .code,
+                 0);
+        QCOMPARE(h.run({"setting", "信用控制", setting}).code, 0);
+        const QString dataFile = DataFilePath(h.home);
+        const QByteArray before = fileHash(dataFile);
+
+        const CliRun imported = h.run({"document", "import", h.file("copy.json")});
+        QCOMPARE(imported.code, code);
+        QCOMPARE(!imported.err.isEmpty(), warned);
+        if (code != 0) {
+            QCOMPARE(imported.out, "");
+            QCOMPARE(fileHash(dataFile), before);
+        } else {
+            QCOMPARE(imported.out, "XS0003\n");
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCliDocument)
