@@ -1,4 +1,5 @@
 #include "cli/CliCommands.h"
+#include "cli/CliInquiry.h"
 #include "cli/CliKnowledge.h"
 #include "cli/CliPrint.h"
 #include "cli/CliRender.h"
@@ -51,7 +52,9 @@ const QString kUsage = QStringLiteral(
     "  balance customer|contract|invoice KEY\n"
     "                    应收款（第一行）和已收款（第二行）\n"
     "  stats VIEW --from YYYY-MM-DD --to YYYY-MM-DD [--customer TEXT] [--invoicing TEXT] --out FILE.csv|FILE.xlsx\n"
-    "                    统计报表写入文件（VIEW 见 tandrel-cli stats）\n");
+    "                    统计报表写入文件（VIEW 见 tandrel-cli stats）\n"
+    "  inquiry FILE [--customer NAME] --out OUT.csv\n"
+    "                    询价单（.xlsx、.xls、.csv）与产品库匹配，每行一条写入 CSV\n");
 
 // Connects to the existing data file of the home; throws when there is none.
 void connectExisting(TfrmData &data, const CliContext &c)
@@ -172,6 +175,15 @@ int cmdKnowledge(CliContext &c)
         c.out);
 }
 
+int cmdInquiry(CliContext &c)
+{
+    TfrmData data;
+    return RunInquiry(c.args, [&] {
+        connectExisting(data, c);
+        return data.db();
+    });
+}
+
 // clang-format off
 const std::pair<const char *, std::function<int(CliContext &)>> kCommands[] = {
     {"init", cmdInit},
@@ -183,6 +195,7 @@ const std::pair<const char *, std::function<int(CliContext &)>> kCommands[] = {
     {"balance", cmdBalance},
     {"stats", cmdStats},
     {"print", cmdPrint},
+    {"inquiry", cmdInquiry},
     {"render", [](CliContext &c) { return RunRender(c.args, c.out, c.err); }},
 };
 // clang-format on

@@ -101,6 +101,8 @@ std::vector<TableDef> buildTables()
           B("FFile2"), B("FFile3"), B("FFile4"), B("FFile5")}},
         {QStringLiteral("p_Linker"), {Key("FInterID"), T("FName", 100), T("FPhone", 250), T("FMemo", 255)}},
         {QStringLiteral("piknowledgeindex"), {I("FItemID"), T("FCaption"), T("ftablename"), I("FHide"), I("FIndex")}},
+        // The inquiry columns a customer's list was read with when chosen by hand.
+        {QStringLiteral("cqinquirycolumns"), {T("FCustomer"), T("FColumns")}},
     };
 }
 
@@ -145,6 +147,7 @@ const IndexDef kIndexes[] = {
     {"ix_linker_parent", "piperlink", "FParentID, FIndex"},
     {"ix_rcbody_interid", "RC_BODY", "FInterID, FEntryID"},
     {"ix_changeprice_id", "cqchangeprice", "finterid"},
+    {"ix_inquirycolumns_customer", "cqinquirycolumns", "FCustomer"},
 };
 }  // namespace
 
