@@ -34,8 +34,8 @@ int RunInquiry(const QStringList &arguments, const std::function<QSqlDatabase()>
         sheet.columns = RememberedInquiryColumns(db, customer);
     if (!sheet.columns)
         throw AppError(InquiryHeaderMissingMessage());
-    const InquiryCatalogue catalogue = InquiryCatalogue::Load(db);
-    const QList<InquiryLine> lines = ReadInquiryLines(sheet.cells, *sheet.columns, catalogue);
+    const InquiryReview matched = MatchInquiry(db, sheet.cells, *sheet.columns);
+    const QList<InquiryLine> &lines = matched.lines();
 
     GridCells grid;
     grid.setColumnCount(6);
@@ -47,7 +47,7 @@ int RunInquiry(const QStringList &arguments, const std::function<QSqlDatabase()>
         grid.setCell(c, GridCells::HeaderRow, header.at(c));
     for (int i = 0; i < lines.size(); ++i) {
         const InquiryLine &line = lines.at(i);
-        const InquiryOutcome o = OutcomeOf(line, catalogue);
+        const InquiryOutcome o = matched.outcome(i);
         const QStringList cells = {QString::number(line.sheetRow), line.text, o.model, o.spec, o.quantity, o.unit,
                                    InquiryStateText(line.state())};
         for (int c = 0; c < cells.size(); ++c)

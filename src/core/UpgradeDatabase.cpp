@@ -44,8 +44,8 @@ const BillGridRow kBillGridRows[] = {
     {"FWSLR", "未收利润", 70, 1, 20},
 };
 
-const char *kLateTables[] = {"cqchangeprice", "cqfriendhint", "p_Main", "p_Detail", "p_Linker", "RC_BODY", "RC_HEAD",
-                             "cqinquirycolumns"};
+const char *kLateTables[] = {"cqchangeprice", "cqfriendhint", "p_Main",  "p_Detail",
+                             "p_Linker",      "RC_BODY",      "RC_HEAD", "cqinquirycolumns"};
 
 QString S(const char *text) { return QString::fromUtf8(text); }
 

@@ -10,8 +10,11 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
+#include <optional>
 #include <vector>
 
 struct CatalogueProduct {
@@ -20,10 +23,30 @@ struct CatalogueProduct {
     QString voltage;  // normalised, from the model or the specification
 };
 
+// The ways a line's text may divide into model and specification, in
+// groups: the two cells as they are; a single cell cut at each of its
+// blanks; and, where those find nothing, cut before each digit that follows
+// the model ("BV2.5mm²", "YJV22-3×70"; "YJV223×70" names no cut, as it
+// could be either). The first group that finds a product
+// decides.
+struct InquirySplits {
+    QString voltage;  // the line's voltage part, normalised
+    QList<QList<QPair<QString, QString>>> groups;
+};
+InquirySplits SplitInquiryText(const QString &modelText, const QString &specText, const QString &voltageText = {});
+
+// A product's or a line's model and specification keys as one, as the index
+// and the catalogue's statement join them.
+QString InquiryKey(const QString &modelKey, const QString &specKey);
+
 class InquiryCatalogue {
 public:
-    // The products the picker lists (FHide=0).
+    // The products the picker lists (FHide=0); with keys (InquiryKey), only
+    // those that may have one of them (the rest can match none of the lines).
     static InquiryCatalogue Load(const QSqlDatabase &db);
+    static InquiryCatalogue Load(const QSqlDatabase &db, const QSet<QString> &keys);
+    // One listed product by its FModelID; nothing when it is not listed.
+    static std::optional<CatalogueProduct> LoadProduct(const QSqlDatabase &db, int modelId);
 
     void add(const CatalogueProduct &product);
     int size() const { return int(m_products.size()); }
@@ -33,16 +56,18 @@ public:
 
     // The products a line names, as indexes in ascending order. modelText and
     // specText are the line's cells (specText empty when one cell holds both);
-    // voltageText a voltage column's cell. A single cell is cut at its blanks,
-    // and where that finds nothing, before each digit that follows the model.
+    // voltageText a voltage column's cell.
     QList<int> find(const QString &modelText, const QString &specText, const QString &voltageText = {}) const;
+    QList<int> find(const InquirySplits &splits) const;
 
 private:
+    static InquiryCatalogue load(const QSqlDatabase &db, const QString &condition, const QVariantList &values,
+                                 const QSet<QString> *keys);
+    void insert(CatalogueProduct &&product, const QString &key);
     void lookUp(const QString &model, const QString &spec, QList<int> &found) const;
-    QList<int> findInOne(const QString &text) const;
     QList<int> withVoltage(QList<int> found, const QString &voltage) const;
 
     std::vector<CatalogueProduct> m_products;
-    QHash<QString, QList<int>> m_byKey;  // model key + "|" + specification key
+    QHash<QString, QList<int>> m_byKey;  // by InquiryKey
     QHash<int, int> m_byId;
 };

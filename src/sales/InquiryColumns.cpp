@@ -3,6 +3,7 @@
 #include "core/SqlUtil.h"
 #include "sales/InquiryText.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace {
@@ -53,10 +54,16 @@ QString headerWord(const QString &cell, QString *bracketed)
 
 std::optional<Role> roleOf(const QString &word)
 {
-    for (const HeaderWord &w : kInquiryWords)
-        if (word == QString::fromUtf8(w.word))
-            return w.role;
-    return std::nullopt;
+    static const QHash<QString, Role> roles = [] {
+        QHash<QString, Role> h;
+        for (const HeaderWord &w : kInquiryWords)
+            h.insert(QString::fromUtf8(w.word), w.role);
+        return h;
+    }();
+    const auto it = roles.constFind(word);
+    if (it == roles.cend())
+        return std::nullopt;
+    return *it;
 }
 
 // A unit a header names in brackets, such as "数量(米)" or "长度(KM)".
@@ -80,14 +87,29 @@ std::optional<InquiryColumns> headerOf(const QStringList &row, int rowIndex)
         // The first column of a kind counts; a second "备注" or "名称" is data.
         int *slot = nullptr;
         switch (*role) {
-        case Role::Model: slot = &c.model; break;
-        case Role::Spec: slot = &c.spec; break;
-        case Role::ModelSpec: slot = &modelSpec; break;
-        case Role::Name: slot = &c.name; break;
-        case Role::Quantity: slot = &c.quantity; break;
-        case Role::Unit: slot = &c.unit; break;
-        case Role::Voltage: slot = &c.voltage; break;
-        case Role::Remark: break;
+        case Role::Model:
+            slot = &c.model;
+            break;
+        case Role::Spec:
+            slot = &c.spec;
+            break;
+        case Role::ModelSpec:
+            slot = &modelSpec;
+            break;
+        case Role::Name:
+            slot = &c.name;
+            break;
+        case Role::Quantity:
+            slot = &c.quantity;
+            break;
+        case Role::Unit:
+            slot = &c.unit;
+            break;
+        case Role::Voltage:
+            slot = &c.voltage;
+            break;
+        case Role::Remark:
+            break;
         }
         ++known;
         if (slot && *slot < 0) {
@@ -142,8 +164,8 @@ struct ColumnsField {
     int InquiryColumns::*column;
 };
 const ColumnsField kColumnsFields[] = {
-    {"first", &InquiryColumns::firstRow}, {"model", &InquiryColumns::model},       {"spec", &InquiryColumns::spec},
-    {"name", &InquiryColumns::name},      {"quantity", &InquiryColumns::quantity}, {"unit", &InquiryColumns::unit},
+    {"first", &InquiryColumns::firstRow},  {"model", &InquiryColumns::model},       {"spec", &InquiryColumns::spec},
+    {"name", &InquiryColumns::name},       {"quantity", &InquiryColumns::quantity}, {"unit", &InquiryColumns::unit},
     {"voltage", &InquiryColumns::voltage},
 };
 }  // namespace

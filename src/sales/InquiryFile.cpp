@@ -28,8 +28,9 @@ InquiryCells ParseInquiryCsv(const QString &text, const QString &path, const Spr
 {
     const qsizetype firstEnd = text.indexOf(QLatin1Char('\n'));
     const QStringView firstLine = QStringView(text).left(firstEnd < 0 ? text.size() : firstEnd);
-    const QChar separator =
-        firstLine.contains(QLatin1Char('\t')) && !firstLine.contains(QLatin1Char(',')) ? QLatin1Char('\t') : QLatin1Char(',');
+    const QChar separator = firstLine.contains(QLatin1Char('\t')) && !firstLine.contains(QLatin1Char(','))
+                                ? QLatin1Char('\t')
+                                : QLatin1Char(',');
     InquiryCells rows;
     QStringList row;
     QString field;

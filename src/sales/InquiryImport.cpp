@@ -1,7 +1,10 @@
 #include "sales/InquiryImport.h"
 
 namespace {
-QString cellAt(const QStringList &row, int col) { return col >= 0 && col < row.size() ? row.at(col).trimmed() : QString(); }
+QString cellAt(const QStringList &row, int col)
+{
+    return col >= 0 && col < row.size() ? row.at(col).trimmed() : QString();
+}
 
 bool isTotalRow(const QStringList &row)
 {
@@ -14,6 +17,11 @@ bool isTotalRow(const QStringList &row)
                 return true;
     }
     return false;
+}
+// A header repeated on a later page; a cable's text holds digits, a header's none.
+bool isHeaderAgain(const QStringList &row, const QString &text)
+{
+    return std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }) && FindInquiryHeader({row});
 }
 }  // namespace
 
@@ -39,26 +47,49 @@ InquirySheet FindInquirySheet(const InquiryFile &file)
     return first;
 }
 
-QList<InquiryLine> ReadInquiryLines(const InquiryCells &cells, const InquiryColumns &columns,
-                                    const InquiryCatalogue &catalogue)
+QList<InquiryLine> ReadInquiryLines(const InquiryCells &cells, const InquiryColumns &columns)
 {
     QList<InquiryLine> lines;
     for (int r = std::max(columns.firstRow, 0); r < cells.size(); ++r) {
         const QStringList &row = cells.at(r);
         const QString model = cellAt(row, columns.model), spec = cellAt(row, columns.spec);
-        if ((model.isEmpty() && spec.isEmpty()) || isTotalRow(row) || FindInquiryHeader({row}))
+        if ((model.isEmpty() && spec.isEmpty()) || isTotalRow(row) || isHeaderAgain(row, model + spec))
             continue;
         InquiryLine line;
         line.sheetRow = r + 1;
         line.text = model.isEmpty() || spec.isEmpty() ? model + spec : model + QLatin1Char(' ') + spec;
         const QString unit = cellAt(row, columns.unit);
         line.quantity = ParseQuantity(cellAt(row, columns.quantity), unit.isEmpty() ? columns.quantityUnit : unit);
-        line.found = catalogue.find(model, spec, cellAt(row, columns.voltage));
-        if (line.found.size() == 1)
-            line.chosen = line.found.first();
+        line.splits = SplitInquiryText(model, spec, cellAt(row, columns.voltage));
         lines << line;
     }
     return lines;
+}
+
+QSet<QString> InquiryKeysOf(const QList<InquiryLine> &lines)
+{
+    QSet<QString> keys;
+    for (const InquiryLine &line : lines)
+        for (const auto &group : line.splits.groups)
+            for (const auto &[model, spec] : group)
+                keys.insert(InquiryKey(ModelKey(model), SpecKey(spec)));
+    return keys;
+}
+
+void MatchInquiryLines(QList<InquiryLine> &lines, const InquiryCatalogue &catalogue)
+{
+    for (InquiryLine &line : lines) {
+        line.found = catalogue.find(line.splits);
+        line.chosen = line.found.size() == 1 ? line.found.first() : -1;
+    }
+}
+
+InquiryReview MatchInquiry(const QSqlDatabase &db, const InquiryCells &cells, const InquiryColumns &columns)
+{
+    QList<InquiryLine> lines = ReadInquiryLines(cells, columns);
+    InquiryCatalogue catalogue = InquiryCatalogue::Load(db, InquiryKeysOf(lines));
+    MatchInquiryLines(lines, catalogue);
+    return InquiryReview(std::move(lines), std::move(catalogue));
 }
 
 InquiryOutcome OutcomeOf(const InquiryLine &line, const InquiryCatalogue &catalogue)
@@ -87,9 +118,12 @@ InquiryOutcome OutcomeOf(const InquiryLine &line, const InquiryCatalogue &catalo
 QString InquiryStateText(InquiryState state)
 {
     switch (state) {
-    case InquiryState::Matched: return QStringLiteral("匹配");
-    case InquiryState::Ambiguous: return QStringLiteral("多个匹配");
-    case InquiryState::Unmatched: break;
+    case InquiryState::Matched:
+        return QStringLiteral("匹配");
+    case InquiryState::Ambiguous:
+        return QStringLiteral("多个匹配");
+    case InquiryState::Unmatched:
+        break;
     }
     return QStringLiteral("未匹配");
 }
@@ -109,11 +143,15 @@ QString InquiryReview::countText() const
     return QStringLiteral("已匹配 %1 / 共 %2").arg(chosenCount()).arg(m_lines.size());
 }
 
-bool InquiryReview::choose(int line, int modelId)
+bool InquiryReview::choose(int line, const CatalogueProduct &product)
 {
-    const int index = m_catalogue.indexOf(modelId);
-    if (line < 0 || line >= m_lines.size() || index < 0)
+    if (line < 0 || line >= m_lines.size())
         return false;
+    int index = m_catalogue.indexOf(product.modelId);
+    if (index < 0) {  // a product no line named: the catalogue was read for the lines only
+        m_catalogue.add(product);
+        index = m_catalogue.size() - 1;
+    }
     m_lines[line].chosen = index;
     return true;
 }

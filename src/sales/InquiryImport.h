@@ -2,10 +2,9 @@
 // A customer's inquiry list read, matched against the catalogue and reviewed
 // before its lines go into a quote.
 //
-//     InquiryCatalogue catalogue = InquiryCatalogue::Load(db);
 //     InquirySheet sheet = FindInquirySheet(InquiryFile(path));
 //     if (!sheet.columns) sheet.columns = RememberedInquiryColumns(db, customer);  // or ask the user
-//     InquiryReview review(ReadInquiryLines(sheet.cells, *sheet.columns, catalogue), std::move(catalogue));
+//     InquiryReview review = MatchInquiry(db, sheet.cells, *sheet.columns);
 //
 // Rows without the product's text, blank rows, total rows ("合计", "小计",
 // "总计", "共计") and repeated header rows are no lines.
@@ -22,6 +21,7 @@ enum class InquiryState { Matched, Unmatched, Ambiguous };
 struct InquiryLine {
     int sheetRow = 0;  // 1-based, as the spreadsheet numbers it
     QString text;      // the model and specification cells as read, joined by a blank
+    InquirySplits splits;
     TypedQuantity quantity;
     QList<int> found;  // the catalogue products the text names
     int chosen = -1;   // the product the line goes in with: its one match, or one picked by hand
@@ -37,8 +37,12 @@ struct InquirySheet {
 };
 InquirySheet FindInquirySheet(const InquiryFile &file);
 
-QList<InquiryLine> ReadInquiryLines(const InquiryCells &cells, const InquiryColumns &columns,
-                                    const InquiryCatalogue &catalogue);
+// The lines of a sheet, not yet matched.
+QList<InquiryLine> ReadInquiryLines(const InquiryCells &cells, const InquiryColumns &columns);
+// The keys the lines may name, for InquiryCatalogue::Load.
+QSet<QString> InquiryKeysOf(const QList<InquiryLine> &lines);
+// Finds each line's products; a line with exactly one goes in with it.
+void MatchInquiryLines(QList<InquiryLine> &lines, const InquiryCatalogue &catalogue);
 
 // What a line shows and writes: the chosen product's model, specification
 // and unit with the quantity in that unit; the quantity and unit as read when
@@ -67,9 +71,9 @@ public:
     int chosenCount() const;
     // "已匹配 N / 共 M"
     QString countText() const;
-    // Picks the listed product modelId for a line; false (nothing changed)
-    // when the catalogue does not list it.
-    bool choose(int line, int modelId);
+    // Picks a product for a line; false (nothing changed) for a line that
+    // does not exist.
+    bool choose(int line, const CatalogueProduct &product);
 
     struct QuoteLine {
         int modelId;
@@ -81,3 +85,6 @@ private:
     QList<InquiryLine> m_lines;
     InquiryCatalogue m_catalogue;
 };
+
+// The lines of a sheet matched against the catalogue products they may name.
+InquiryReview MatchInquiry(const QSqlDatabase &db, const InquiryCells &cells, const InquiryColumns &columns);

@@ -24,14 +24,15 @@ QString plainDigits(const QString &number)
 bool mayHoldVoltage(const QString &text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) == QLatin1Char('/'))
+        const QChar c = HalfWidth(text.at(i));
+        if (c == QLatin1Char('/'))
             return true;
-        if (!text.at(i).isDigit())
+        if (!c.isDigit())
             continue;
         qsizetype j = i + 1;
         while (j < text.size() && text.at(j).isSpace())
             ++j;
-        if (j < text.size() && QStringLiteral("kKvV").contains(text.at(j)))
+        if (j < text.size() && QStringView(u"kKvV").contains(HalfWidth(text.at(j))))
             return true;
     }
     return false;
@@ -54,18 +55,25 @@ UnitKind unitKind(const QString &unit)
 }
 }  // namespace
 
+QChar HalfWidth(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return c;
+    if (u >= 0xFF01 && u <= 0xFF5E)
+        return QChar(char16_t(u - 0xFEE0));
+    if (u == 0x3000 || u == 0x00A0)
+        return QLatin1Char(' ');
+    if ((u >= 0x2010 && u <= 0x2015) || u == 0x2212)
+        return QLatin1Char('-');
+    return c;
+}
+
 QString HalfWidth(const QString &text)
 {
     QString out = text;
-    for (QChar &c : out) {
-        const char16_t u = c.unicode();
-        if (u >= 0xFF01 && u <= 0xFF5E)
-            c = QChar(char16_t(u - 0xFEE0));
-        else if (u == 0x3000 || u == 0x00A0)
-            c = QLatin1Char(' ');
-        else if ((u >= 0x2010 && u <= 0x2015) || u == 0x2212)
-            c = QLatin1Char('-');
-    }
+    for (QChar &c : out)
+        c = HalfWidth(c);
     return out;
 }
 
@@ -80,13 +88,14 @@ VoltageSplit SplitVoltage(const QString &text)
         QStringLiteral("(?:^|(?<=[\\s-]))(\\d+(?:\\.\\d+)?)/(\\d+(?:\\.\\d+)?)(?=\\s|$|-)"));
     static const QRegularExpression single(QStringLiteral("(?<![\\d.*+/])(\\d+(?:\\.\\d+)?)\\s*(KV|V)(?![A-Z])"),
                                            QRegularExpression::CaseInsensitiveOption);
+    if (!mayHoldVoltage(text))
+        return {text, {}};  // the keys make it half-width
     const QString half = HalfWidth(text);
     VoltageSplit s{half, {}};
-    if (!mayHoldVoltage(half))
-        return s;
     QRegularExpressionMatch m = pair.match(half);
     if (m.hasMatch()) {
-        s.voltage = plainDigits(m.captured(1)) + QLatin1Char('/') + plainDigits(m.captured(2)) + m.captured(3).toUpper();
+        s.voltage =
+            plainDigits(m.captured(1)) + QLatin1Char('/') + plainDigits(m.captured(2)) + m.captured(3).toUpper();
     } else if (m = bare.match(half); m.hasMatch()) {
         // Without a unit: figures up to 35 are kilovolts (0.6/1, 8.7/15, 26/35), larger ones volts (450/750).
         const QString unit = m.captured(2).toDouble() <= 35 ? QStringLiteral("KV") : QStringLiteral("V");
@@ -117,20 +126,20 @@ QString ModelKey(const QString &model)
 {
     QString key;
     key.reserve(model.size());
-    for (QChar c : HalfWidth(model))
-        if (!c.isSpace() && c != QLatin1Char('-') && c != QLatin1Char('_'))
+    for (QChar c : model)
+        if (c = HalfWidth(c); !c.isSpace() && c != QLatin1Char('-') && c != QLatin1Char('_'))
             key += c.toUpper();
     return key;
 }
 
 QString SpecKey(const QString &spec)
 {
-    static const QString areas[] = {QStringLiteral("MM²"), QStringLiteral("MM2"), QStringLiteral("㎜²"),
-                                    QStringLiteral("㎟"), QStringLiteral("平方毫米"), QStringLiteral("平方")};
+    static const QString areas[] = {QStringLiteral("MM²"), QStringLiteral("MM2"),      QStringLiteral("㎜²"),
+                                    QStringLiteral("㎟"),  QStringLiteral("平方毫米"), QStringLiteral("平方")};
     QString s;
     s.reserve(spec.size());
-    for (QChar c : HalfWidth(spec))
-        if (!c.isSpace())
+    for (QChar c : spec)
+        if (c = HalfWidth(c); !c.isSpace())
             s += c.toUpper();
     for (const QString &a : areas)
         if (s.contains(a))
@@ -161,7 +170,8 @@ QString SpecKey(const QString &spec)
 
 TypedQuantity ParseQuantity(const QString &text, const QString &unitBeside)
 {
-    static const QRegularExpression form(QStringLiteral("^([+-]?(?:\\d{1,3}(?:,\\d{3})+|\\d+)(?:\\.\\d+)?|[+-]?\\.\\d+)\\s*(.*)$"));
+    static const QRegularExpression form(
+        QStringLiteral("^([+-]?(?:\\d{1,3}(?:,\\d{3})+|\\d+)(?:\\.\\d+)?|[+-]?\\.\\d+)\\s*(.*)$"));
     TypedQuantity q;
     q.text = text.trimmed();
     q.unit = unitBeside.trimmed();

@@ -19,9 +19,11 @@
 
 // Full-width forms to half-width, ideographic space to space, dashes to "-".
 QString HalfWidth(const QString &text);
+QChar HalfWidth(QChar c);
 
 // The text without its voltage part, and that part normalised ("0.6/1KV",
-// "450/750V"; empty when there is none).
+// "450/750V"; empty when there is none). The rest is for the keys: it may
+// keep full-width forms.
 struct VoltageSplit {
     QString rest;
     QString voltage;

@@ -46,11 +46,11 @@ QByteArray digest(const QString &path)
 
 class DemoHome {
 public:
-    DemoHome()
+    DemoHome() { ok = RunTandrelCli({"--home", dir.path(), "init", "--demo"}).code == 0; }
+    CliRun inquiry(const QStringList &args)
     {
-        ok = RunTandrelCli({"--home", dir.path(), "init", "--demo"}).code == 0;
+        return RunTandrelCli(QStringList{"--home", dir.path(), "inquiry"} + args);
     }
-    CliRun inquiry(const QStringList &args) { return RunTandrelCli(QStringList{"--home", dir.path(), "inquiry"} + args); }
     QString path(const QString &name) const { return dir.filePath(name); }
     QString dataFile() const { return DataFilePath(dir.path()); }
     template <class F>

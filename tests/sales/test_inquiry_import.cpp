@@ -2,8 +2,8 @@
 // customers' layouts, reading the lines, reading the files (and refusing
 // hostile ones), and the columns remembered per customer.
 #include "core/SqlUtil.h"
-#include "platform/GridCells.h"
 #include "platform/Gbk.h"
+#include "platform/GridCells.h"
 #include "sales/InquiryImport.h"
 #include "support/TestDataFile.h"
 
@@ -45,6 +45,13 @@ QList<int> ids(const InquiryCatalogue &c, const QList<int> &found)
 
 InquiryCells rows(const QList<QStringList> &r) { return r; }
 
+QList<InquiryLine> matched(const InquiryCells &cells, const InquiryColumns &columns, const InquiryCatalogue &c)
+{
+    QList<InquiryLine> lines = ReadInquiryLines(cells, columns);
+    MatchInquiryLines(lines, c);
+    return lines;
+}
+
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
@@ -55,6 +62,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 class TestInquiryImport : public QObject {
     Q_OBJECT
+    std::unique_ptr<TestDataFile> m_spellings;
+
 private slots:
     void matching_data()
     {
@@ -167,12 +176,18 @@ private slots:
             {"合计", "", "", "", ""},
         });
         const InquiryCatalogue c = catalogue();
-        const QList<InquiryLine> lines = ReadInquiryLines(cells, *FindInquiryHeader(cells), c);
+        const QList<InquiryLine> lines = matched(cells, *FindInquiryHeader(cells), c);
         QStringList got;
         for (const InquiryLine &l : lines) {
             const InquiryOutcome o = OutcomeOf(l, c);
-            got << QStringList{QString::number(l.sheetRow), l.text, o.model, o.spec, o.quantity, o.unit,
-                               InquiryStateText(l.state()), o.unitFlagged ? "!" : ""}
+            got << QStringList{QString::number(l.sheetRow),
+                               l.text,
+                               o.model,
+                               o.spec,
+                               o.quantity,
+                               o.unit,
+                               InquiryStateText(l.state()),
+                               o.unitFlagged ? "!" : ""}
                        .join('|');
         }
         const QStringList expected = {
@@ -190,13 +205,12 @@ private slots:
         const InquiryCells cells =
             rows({{"型号规格", "数量"}, {"YJV 3*95+1*50", "1km"}, {"YJV 1×50+3×95", "2"}, {"KVV 4*1.5", "3"}});
         InquiryCatalogue c = catalogue();
-        QList<InquiryLine> lines = ReadInquiryLines(cells, *FindInquiryHeader(cells), c);
+        QList<InquiryLine> lines = matched(cells, *FindInquiryHeader(cells), c);
         InquiryReview review(std::move(lines), std::move(c));
         QCOMPARE(review.countText(), QString("已匹配 1 / 共 3"));
-        QVERIFY(!review.choose(1, 999));  // not in the catalogue: nothing changes
-        QVERIFY(!review.choose(7, 1));
+        QVERIFY(!review.choose(7, kProducts[0]));  // no such line
         QCOMPARE(review.chosenCount(), 1);
-        QVERIFY(review.choose(2, 6));
+        QVERIFY(review.choose(2, kProducts[5]));
         QCOMPARE(review.countText(), QString("已匹配 2 / 共 3"));
         QCOMPARE(review.lines().at(2).state(), InquiryState::Matched);
         const QList<InquiryReview::QuoteLine> out = review.quoteLines();
@@ -206,6 +220,11 @@ private slots:
         QCOMPARE(out.at(0).unit, QString("米"));
         QCOMPARE(out.at(1).modelId, 6);
         QCOMPARE(out.at(1).quantity, QString("3"));
+        // A product that no line named joins the catalogue it was read for.
+        QVERIFY(review.choose(1, {77, "电缆", "YJV", "5*10", "盘", {}}));
+        QCOMPARE(review.outcome(1).spec, QString("5*10"));
+        QCOMPARE(review.outcome(1).quantity, QString("2"));
+        QCOMPARE(review.outcome(1).unit, QString("盘"));  // a bare number is in the product's unit
     }
 
     void csvInEitherEncoding_data()
@@ -251,7 +270,7 @@ private slots:
         const InquirySheet sheet = FindInquirySheet(InquiryFile(path));
         QVERIFY(sheet.columns);
         const InquiryCatalogue c = catalogue();
-        const QList<InquiryLine> lines = ReadInquiryLines(sheet.cells, *sheet.columns, c);
+        const QList<InquiryLine> lines = matched(sheet.cells, *sheet.columns, c);
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines.at(0).sheetRow, 2);
         QCOMPARE(OutcomeOf(lines.at(0), c).quantity, QString("1200"));
@@ -318,6 +337,49 @@ private slots:
         QVERIFY(!RememberedInquiryColumns(f.db(), "国网"));
         QVERIFY(!InquiryColumnsFromText("first=2;model=x"));
         QVERIFY(!InquiryColumnsFromText("first=0;model=-1"));
+    }
+
+    void readingTheNamedModelsOnlyDropsNoMatch_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char *text : {"YJV-0.6/1kV 3×95+1×50", "zr yjv 3x95+1x50", "ZRYJV 3*95+1*50", "VV22 3*35+1*16",
+                                 "BV2.5mm²", "KVV 4*1.5", "YJV22-8.7/15kV 3×70", "ＹＪＶ 3*4", "NH-YJV-4×25",
+                                 "VV-1kV 3*4", "电线 BV 2.5", "YJV 1×50+3×95", "YJV 3*4", "YJV3x4"})
+            QTest::newRow(text) << QString::fromUtf8(text);
+    }
+    void readingTheNamedModelsOnlyDropsNoMatch()
+    {
+        // Models spelled every way the catalogue may hold them: the products
+        // read for a line's model keys must find what the whole catalogue finds.
+        if (!m_spellings) {
+            m_spellings = std::make_unique<TestDataFile>();
+            TestDataFile &f = *m_spellings;
+            int id = 0;
+            for (const CatalogueProduct &p : kProducts)
+                RunSql(f.db(),
+                       "insert into cqproduct(FModelID,FClassID,FName,FXinghao,FGuige,FUnit,FHide) "
+                       "values(?,1,?,?,?,?,0)",
+                       {++id, p.name, p.model, p.spec, p.unit});
+            for (const char *model : {"zr yjv", "ＹＪＶ", "VV-1kV", "VV 1 KV", "Y_JV"})
+                RunSql(f.db(),
+                       "insert into cqproduct(FModelID,FClassID,FName,FXinghao,FGuige,FUnit,FHide) "
+                       "values(?,1,'电缆',?,'3*4','米',0)",
+                       {++id, QString::fromUtf8(model)});
+            for (const char *spec : {"3X4", "3 × 4", "3x4.0", "03*4", "3×4mm²", "３*４", "3＊4平方", "3*4*"})
+                RunSql(f.db(),
+                       "insert into cqproduct(FModelID,FClassID,FName,FXinghao,FGuige,FUnit,FHide) "
+                       "values(?,1,'电缆','YJV',?,'米',0)",
+                       {++id, QString::fromUtf8(spec)});
+        }
+        const TestDataFile &f = *m_spellings;
+        QFETCH(QString, text);
+        const InquiryCells cells = {{"型号规格", "数量"}, {text, "1"}};
+        const QList<InquiryLine> lines = ReadInquiryLines(cells, *FindInquiryHeader(cells));
+        QCOMPARE(lines.size(), 1);
+        const InquiryCatalogue all = InquiryCatalogue::Load(f.db()),
+                               some = InquiryCatalogue::Load(f.db(), InquiryKeysOf(lines));
+        QVERIFY(some.size() < all.size());
+        QCOMPARE(ids(some, some.find(lines.first().splits)), ids(all, all.find(lines.first().splits)));
     }
 
     void theCatalogueListsWhatThePickerLists()

@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
@@ -81,44 +82,56 @@ private slots:
         grid.setCell(DocCol::Model, 1, "VV");  // a line typed before stays first
         grid.setCell(DocCol::Spec, 1, "3*4");
         const QString path = writeList(f, kList);
-        const bool shown = AnswerModal<InquiryReviewDialog>([&] { w.ImportInquiryFile(path); },
-                                                            [](InquiryReviewDialog *d) {
-            const GridCells &cells = d->advgrid()->cells();
-            QCOMPARE(cells.rowCount(), 4);
-            QCOMPARE(d->countLabel()->text(), QString("已匹配 2 / 共 4"));
-            QCOMPARE(cells.cell(1, 1), QString("YJV-0.6/1kV 3×95"));
-            QCOMPARE(cells.cell(5, 1), QString("1200"));
-            QCOMPARE(cells.cell(7, 2), QString("未匹配"));
-            QCOMPARE(cells.textColor(1, 2), InquiryReviewDialog::UnmatchedColor);
-            QCOMPARE(cells.cell(7, 3), QString("多个匹配"));
-            QCOMPARE(cells.textColor(1, 3), InquiryReviewDialog::AmbiguousColor);
-            QVERIFY(!cells.textColor(1, 1).isValid());  // matched lines are plain
-            QCOMPARE(cells.cell(6, 4), QString("卷"));   // kept as typed and flagged
-            QVERIFY(cells.cell(7, 4).contains("单位不同"));
-            // F2 on the ambiguous line, then a pick in the product window.
-            d->advgrid()->setCurrentCell(1, 3);
-            QTest::keyClick(d->advgrid(), Qt::Key_F2);
-            TfrmProductSelect *picker = d->productWindow();
-            QVERIFY(picker);
-            const GridCells &found = picker->productPanel()->grid()->cells();
-            QVERIFY(found.rowCount() >= 2);
-            int row = 1;
-            while (row < found.rowCount() && found.cell(1, row) != "5")
-                ++row;
-            picker->PickRow(row);
-            QTRY_COMPARE(d->countLabel()->text(), QString("已匹配 3 / 共 4"));
-            QCOMPARE(cells.cell(4, 3), QString("4×1.5"));
-            QVERIFY(!cells.textColor(1, 3).isValid());
-            QCOMPARE(d->advgrid()->currentRow(), 4);  // on to the next line without a product
-            d->okButton()->click();
-        });
+        const bool shown = AnswerModal<InquiryReviewDialog>(
+            [&] { w.ImportInquiryFile(path); },
+            [](InquiryReviewDialog *d) {
+                const GridCells &cells = d->advgrid()->cells();
+                QCOMPARE(cells.rowCount(), 4);
+                QCOMPARE(d->countLabel()->text(), QString("已匹配 2 / 共 4"));
+                QCOMPARE(cells.cell(1, 1), QString("YJV-0.6/1kV 3×95"));
+                QCOMPARE(cells.cell(5, 1), QString("1200"));
+                QCOMPARE(cells.cell(7, 2), QString("未匹配"));
+                QCOMPARE(cells.textColor(1, 2), InquiryReviewDialog::UnmatchedColor);
+                QCOMPARE(cells.cell(7, 3), QString("多个匹配"));
+                QCOMPARE(cells.textColor(1, 3), InquiryReviewDialog::AmbiguousColor);
+                QVERIFY(!cells.textColor(1, 1).isValid());  // matched lines are plain
+                QCOMPARE(cells.cell(6, 4), QString("卷"));  // kept as typed and flagged
+                QVERIFY(cells.cell(7, 4).contains("单位不同"));
+                // F2 on the unmatched line, then picks in the product window: the
+                // first goes to that line, the next to the following line without a product.
+                d->advgrid()->setCurrentCell(1, 2);
+                QTest::keyClick(d->advgrid(), Qt::Key_F2);
+                TfrmProductSelect *picker = d->productWindow();
+                QVERIFY(picker);
+                QVERIFY(picker->IsPicking());
+                QCOMPARE(picker->productPanel()->searchBox()->text(), QString("YJV"));
+                const GridCells &found = picker->productPanel()->grid()->cells();
+                const auto pick = [&](const QString &spec) {
+                    for (int row = 1; row <= found.rowCount(); ++row)
+                        if (found.cell(6, row) == spec)
+                            return picker->PickRow(row);
+                    QFAIL(qPrintable("not listed: " + spec));
+                };
+                pick("4*25");
+                QTRY_COMPARE(d->countLabel()->text(), QString("已匹配 3 / 共 4"));
+                QCOMPARE(cells.cell(4, 2), QString("4*25"));
+                QVERIFY(!cells.textColor(1, 2).isValid());
+                QCOMPARE(d->advgrid()->currentRow(), 3);
+                picker->productPanel()->searchBox()->setText("KVV");
+                picker->productPanel()->Search();
+                pick("4×1.5");
+                QTRY_COMPARE(d->countLabel()->text(), QString("已匹配 4 / 共 4"));
+                QCOMPARE(cells.cell(7, 3), QString("匹配"));
+                d->okButton()->click();
+            });
         QVERIFY(shown);
-        QCOMPARE(line(w, 1), QString("||VV|3*4|||"));
-        QCOMPARE(line(w, 2), QString("电力电缆|YJV|3*95|1200|米|54.56"));
-        QCOMPARE(line(w, 3), QString("控制电缆|KVV|4×1.5|50|米|0.00"));
-        QCOMPARE(line(w, 4), QString("电线|BV|2.5|20|卷|0.00"));
-        QCOMPARE(grid.rowCount(), 4);
-        QCOMPARE(grid.cell(QuoteCol::Amount, 2), QString());  // no price yet
+        QCOMPARE(line(w, 1), QString("|VV|3*4|||"));
+        QCOMPARE(line(w, 2), QString("电力电缆|YJV|3*95|1200.00|米|54.56"));
+        QCOMPARE(line(w, 3), QString("电力电缆|YJV|4*25|100.00||0.00"));
+        QCOMPARE(line(w, 4), QString("控制电缆|KVV|4×1.5|50.00|米|0.00"));
+        QCOMPARE(line(w, 5), QString("电线|BV|2.5|20.00|卷|0.00"));
+        QCOMPARE(grid.rowCount(), 5);                               // quantities as if typed, with 数量精度
+        QCOMPARE(grid.cell(QuoteCol::Amount, 2), QString("0.00"));  // as when the quantity is typed before a price
     }
 
     void cancelChangesNothing()
@@ -126,13 +139,16 @@ private slots:
         TestDataFile f;
         addCatalogue(f);
         TfrmSaleQuote w(f.db());
+        GridCells &grid = w.advgrid()->cells();
+        grid.setCell(DocCol::Model, 1, "VV");
+        const int rows = grid.rowCount();
         const QString path = writeList(f, kList);
         const bool shown = AnswerModal<InquiryReviewDialog>([&] { w.ImportInquiryFile(path); },
                                                             [](InquiryReviewDialog *d) { d->cancelButton()->click(); });
         QVERIFY(shown);
-        const GridCells &grid = w.advgrid()->cells();
-        QCOMPARE(grid.rowCount(), 2);
-        for (int row = 1; row <= 2; ++row)
+        QCOMPARE(grid.rowCount(), rows);
+        QCOMPARE(line(w, 1), QString("|VV||||"));
+        for (int row = 2; row <= rows; ++row)
             QCOMPARE(line(w, row), QString("|||||"));
     }
 

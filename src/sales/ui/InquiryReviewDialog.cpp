@@ -6,9 +6,9 @@
 #include "products/ui/uniProductSelect.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,11 +48,12 @@ InquiryReviewDialog::InquiryReviewDialog(QSqlDatabase db, InquiryReview review, 
     m_cancel->setObjectName(QStringLiteral("sbcancel"));
     m_cancel->setAutoDefault(false);
     connect(pick, &QPushButton::clicked, this, Guarded(this, [this] { PickProduct(); }));
-    connect(new QShortcut(Qt::Key_F2, this), &QShortcut::activated, this, Guarded(this, [this] { PickProduct(); }));
+    m_grid->installEventFilter(this);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto *hint = new QLabel(QStringLiteral("红色: 未匹配　橙色: 多个匹配　按 F2 为当前行选择产品；确定后，有产品的行按顺序加入报价单。"));
+    auto *hint = new QLabel(
+        QStringLiteral("红色: 未匹配　橙色: 多个匹配　按 F2 为当前行选择产品；确定后，有产品的行按顺序加入报价单。"));
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(m_count);
     bottom->addSpacing(12);
@@ -66,6 +67,19 @@ InquiryReviewDialog::InquiryReviewDialog(QSqlDatabase db, InquiryReview review, 
     resize(1000, 620);
 }
 
+bool InquiryReviewDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // F2 belongs to the picker here, not to the grid's editing.
+    if (watched == m_grid && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
+        RunGuarded(this, [this] { PickProduct(); });
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+TfrmProductSelect *InquiryReviewDialog::productWindow() const { return m_picker; }
+
 void InquiryReviewDialog::showLine(int i)
 {
     GridCells &cells = m_grid->cells();
@@ -76,8 +90,8 @@ void InquiryReviewDialog::showLine(int i)
     QString stateText = InquiryStateText(state);
     if (o.unitFlagged)
         stateText += QStringLiteral("（单位不同）");
-    const QStringList texts = {QString::number(line.sheetRow), line.text, o.name, o.model, o.spec, o.quantity, o.unit,
-                               stateText};
+    const QStringList texts = {
+        QString::number(line.sheetRow), line.text, o.name, o.model, o.spec, o.quantity, o.unit, stateText};
     for (int c = 0; c < texts.size(); ++c)
         cells.setCell(c, row, texts.at(c));
     const QColor colour = state == InquiryState::Unmatched   ? UnmatchedColor
@@ -90,7 +104,8 @@ void InquiryReviewDialog::showLine(int i)
 
 void InquiryReviewDialog::ChooseProduct(int line, int modelId)
 {
-    if (!m_review.choose(line, modelId))
+    const std::optional<CatalogueProduct> product = InquiryCatalogue::LoadProduct(m_db, modelId);
+    if (!product || !m_review.choose(line, *product))
         return;
     showLine(line);
     // On to the next line that still has no product.
@@ -108,9 +123,8 @@ void InquiryReviewDialog::PickProduct()
         return;
     if (!m_picker) {
         m_picker = new TfrmProductSelect(m_db, this);
-        m_picker->SetPickingTarget(this, [this](int modelId) {
-            RunGuarded(this, [&] { ChooseProduct(m_grid->currentRow() - 1, modelId); });
-        });
+        m_picker->SetPickingTarget(
+            this, [this](int modelId) { RunGuarded(this, [&] { ChooseProduct(m_grid->currentRow() - 1, modelId); }); });
     }
     // The line's model as its search: the picker lists what the catalogue has of it.
     QString text = SplitVoltage(m_review.lines().at(row - 1).text).rest.simplified().section(QLatin1Char(' '), 0, 0);

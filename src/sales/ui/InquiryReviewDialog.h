@@ -33,11 +33,14 @@ public:
     QLabel *countLabel() const { return m_count; }
     QPushButton *okButton() const { return m_ok; }
     QPushButton *cancelButton() const { return m_cancel; }
-    TfrmProductSelect *productWindow() const { return m_picker; }
+    TfrmProductSelect *productWindow() const;
 
     // The colours of the lines the user must look at.
     static inline const QColor UnmatchedColor = QColor(0xC0, 0x10, 0x10);
     static inline const QColor AmbiguousColor = QColor(0xE0, 0x7A, 0x00);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showLine(int line);

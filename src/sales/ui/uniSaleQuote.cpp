@@ -192,11 +192,9 @@ void TfrmSaleQuote::ImportInquiryFile(const QString &path)
     commitEditing();
     const QString customer = m_customer->currentText().trimmed();
     InquirySheet sheet;
-    std::optional<InquiryCatalogue> catalogue;
     {
         WaitCursor wait;
         sheet = FindInquirySheet(InquiryFile(path));
-        catalogue = InquiryCatalogue::Load(m_db);
     }
     if (!sheet.columns) {
         InquiryColumnsDialog columns(sheet.cells, RememberedInquiryColumns(m_db, customer), this);
@@ -205,9 +203,12 @@ void TfrmSaleQuote::ImportInquiryFile(const QString &path)
         sheet.columns = columns.Columns();
         RememberInquiryColumns(m_db, customer, *sheet.columns);
     }
-    QList<InquiryLine> lines = ReadInquiryLines(sheet.cells, *sheet.columns, *catalogue);
-    InquiryReviewDialog review(m_db, InquiryReview(std::move(lines), std::move(*catalogue)),
-                               QFileInfo(path).fileName(), this);
+    std::optional<InquiryReview> matched;
+    {
+        WaitCursor wait;
+        matched = MatchInquiry(m_db, sheet.cells, *sheet.columns);
+    }
+    InquiryReviewDialog review(m_db, std::move(*matched), QFileInfo(path).fileName(), this);
     if (review.exec() != QDialog::Accepted)
         return;
     for (const InquiryReview::QuoteLine &line : review.review().quoteLines())
