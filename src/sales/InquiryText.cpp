@@ -165,6 +165,14 @@ QString SpecKey(const QString &spec)
             key += c;
         }
     }
+    // A dash left at either end by a voltage or a model cut away is no part of it.
+    while (key.startsWith(QLatin1Char('-')))
+        key.remove(0, 1);
+    while (key.endsWith(QLatin1Char('-')))
+        key.chop(1);
+    // One core is the area alone: "1×2.5" is "2.5".
+    if (key.startsWith(QLatin1String("1*")) && key.indexOf(QLatin1Char('*'), 2) < 0 && !key.contains(QLatin1Char('+')))
+        key.remove(0, 2);
     return key;
 }
 

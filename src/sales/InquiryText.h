@@ -7,7 +7,8 @@
 //   model          spaces, "-" and "_" dropped ("ZR-YJV" is "ZRYJV", never "YJV")
 //   specification  spaces dropped; "×", "x", "X", "＊" between numbers become
 //                  "*"; "mm²", "mm2", "平方" dropped; numbers without trailing
-//                  zeros ("2.50" is "2.5"); the cores keep their order
+//                  zeros ("2.50" is "2.5"); one core is its area ("1×2.5" is
+//                  "2.5"); the cores keep their order
 //   voltage        "0.6/1kV", "-0.6/1KV", "450/750V", "1kV" anywhere in the
 //                  text is taken out and kept apart
 //

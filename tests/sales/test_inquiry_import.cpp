@@ -83,6 +83,8 @@ private slots:
         QTest::newRow("armoured")                << "VV22 3*35+1*16" << "" << "" << L{3};
         QTest::newRow("full-width")              << "ＶＶ２２　３＊３５＋１＊１６" << "" << "" << L{3};
         QTest::newRow("no blank before the area") << "BV2.5mm²" << "" << "" << L{4};
+        QTest::newRow("one core written out")    << "BV 1×2.5" << "" << "" << L{4};
+        QTest::newRow("voltage after the cores") << "YJV-3×95+1×50-0.6/1kV" << "" << "" << L{1};
         QTest::newRow("平方 in its cell")         << "BV" << "2.5平方" << "" << L{4};
         QTest::newRow("building wire voltage")   << "BV-450/750V 2.50mm2" << "" << "" << L{4};
         QTest::newRow("same cable twice")        << "KVV 4*1.5" << "" << "" << L{5, 6};

@@ -43,8 +43,10 @@ private slots:
         QTest::newRow("trailing zeros")      << "2.50"            << "2.5";
         QTest::newRow("whole number .0")     << "3*1.0"           << "3*1";
         QTest::newRow("fraction kept")       << "2*0.75"          << "2*0.75";
-        QTest::newRow("cores keep order")    << "1×50+3×95"       << "1*50+3*95";
         QTest::newRow("x not between numbers") << "X95"           << "X95";
+        QTest::newRow("one core")            << "1×2.5"           << "2.5";
+        QTest::newRow("one core of several") << "1×50+3×95"       << "1*50+3*95";
+        QTest::newRow("dash left at the end") << "3*95+1*50-"     << "3*95+1*50";
         // clang-format on
     }
     void specificationKeys()
