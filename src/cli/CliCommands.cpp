@@ -1,7 +1,8 @@
 #include "cli/CliCommands.h"
 #include "cli/CliConstruct.h"
-#include "cli/CliDocument.h"
 #include "cli/CliCustomer.h"
+#include "cli/CliDocument.h"
+#include "cli/CliInquiry.h"
 #include "cli/CliKnowledge.h"
 #include "cli/CliPrint.h"
 #include "cli/CliRender.h"
@@ -75,7 +76,9 @@ const QString kUsage = QStringLiteral(
     "  customer show NAME\n"
     "                    客户资料，每行 字段<TAB>值\n"
     "  setting 信用控制 [关闭|提醒|禁止]\n"
-    "                    显示或设置信用控制\n");
+    "                    显示或设置信用控制\n"
+    "  inquiry FILE [--customer NAME] --out OUT.csv\n"
+    "                    询价单（.xlsx、.xls、.csv）与产品库匹配，每行一条写入 CSV\n");
 
 enum class Schema { MustBeCurrent, AnyRelease };
 
@@ -254,6 +257,8 @@ const std::pair<const char *, std::function<int(CliContext &)>> kCommands[] = {
     {"stats", cmdStats},
     {"print", cmdPrint},
     {"document", cmdDocument},
+    {"inquiry", [](CliContext &c) {
+        return withData(c, [&](const Connector &connect) { return RunInquiry(c.args, connect); }); }},
     {"render", [](CliContext &c) { return RunRender(c.args, c.out, c.err); }},
     {"statement", [](CliContext &c) {
         return withData(c, [&](const Connector &connect) { return RunStatement(c.args, connect, c.err); }); }},

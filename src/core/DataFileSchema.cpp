@@ -108,6 +108,8 @@ std::vector<TableDef> buildTables()
         {QStringLiteral("piknowledgeindex"), {I("FItemID"), T("FCaption"), T("ftablename"), I("FHide"), I("FIndex")}},
         // The last internal number drawn per document table (core/DocumentIds.h).
         {QStringLiteral("cqidcounter"), {T("FTableName"), I("FLastID")}},
+        // The inquiry columns a customer's list was read with when chosen by hand.
+        {QStringLiteral("cqinquirycolumns"), {T("FCustomer"), T("FColumns")}},
     };
 }
 
@@ -152,6 +154,7 @@ const IndexDef kIndexes[] = {
     {"ix_linker_parent", "piperlink", "FParentID, FIndex"},
     {"ix_rcbody_interid", "RC_BODY", "FInterID, FEntryID"},
     {"ix_changeprice_id", "cqchangeprice", "finterid"},
+    {"ix_inquirycolumns_customer", "cqinquirycolumns", "FCustomer"},
 };
 }  // namespace
 

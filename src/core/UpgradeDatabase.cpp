@@ -53,7 +53,7 @@ const GridRow kGridRows[] = {
 // clang-format on
 
 const char *kLateTables[] = {"cqchangeprice", "cqfriendhint", "p_Main",  "p_Detail",
-                             "p_Linker",      "RC_BODY",      "RC_HEAD", "cqidcounter"};
+                             "p_Linker",      "RC_BODY",      "RC_HEAD", "cqidcounter", "cqinquirycolumns"};
 
 QString S(const char *text) { return QString::fromUtf8(text); }
 

@@ -15,3 +15,5 @@ QWidget *MakeBillSample(const QSqlDatabase &db);
 QWidget *MakeImportQuoteSample(const QSqlDatabase &db);
 QWidget *MakeReceiptSample(const QSqlDatabase &db);
 QWidget *MakeBillManagementSample(const QSqlDatabase &db);
+// The review of a customer's inquiry list of 40 lines.
+QWidget *MakeInquiryReviewSample(const QSqlDatabase &db);

@@ -39,6 +39,7 @@ const std::vector<WindowShot> &ScreenshotList()
         {QStringLiteral("TfrmConstruct"), [](ScreenshotContext &c) { return MakeConstructSample(c.db); }, {820, 440}},
         {QStringLiteral("TfrmSaleQuote"), [](ScreenshotContext &c) { return MakeQuoteSample(c.db); }, {1100, 720}},
         {QStringLiteral("TfrmSaleBill"), [](ScreenshotContext &c) { return MakeBillSample(c.db); }, {1100, 720}},
+        {QStringLiteral("InquiryReviewDialog"), [](ScreenshotContext &c) { return MakeInquiryReviewSample(c.db); }, {1000, 990}},
         {QStringLiteral("TfrmImportQuote"), [](ScreenshotContext &c) { return MakeImportQuoteSample(c.db); }, {}},
         {QStringLiteral("TfrmKnowledge"), [](ScreenshotContext &c) { return MakeKnowledgeSample(c.db); }, {1180, 620}},
         {QStringLiteral("TfrmCustomer"), [](ScreenshotContext &c) { return MakeCustomerSample(c.db); }, {}},

@@ -424,6 +424,23 @@ void SalesDocumentWindow::AddPickedProduct(int modelId)
         productPlaced(row);
 }
 
+void SalesDocumentWindow::AddProductLine(int modelId, const QString &quantity, const QString &unit)
+{
+    const int row = PlacePickedProduct(m_db, m_grid->cells(), modelId);
+    if (row == 0)
+        return;
+    productPlaced(row);
+    GridCells &cells = m_grid->cells();
+    if (!unit.isEmpty())
+        cells.setCell(DocCol::Unit, row, unit);
+    if (!quantity.isEmpty()) {
+        const CellEdit edit = editCell(LineCells::FromGrid(cells, row), DocCol::Qty, quantity);
+        if (!edit.refused)
+            edit.line.WriteToGrid(cells, row);
+    }
+    refreshTotals();
+}
+
 void SalesDocumentWindow::productPlaced(int) {}
 
 void SalesDocumentWindow::AddRow()

@@ -62,6 +62,10 @@ public:
     void OpenGridSettings();   // a double click on the header row
     // A product picked in the product window fills the next free line.
     void AddPickedProduct(int modelId);
+    // A product taken from elsewhere (an inquiry list) fills the next free
+    // line as a picked one does, then takes the quantity as if typed and the
+    // unit (when given) in place of the product's.
+    void AddProductLine(int modelId, const QString &quantity, const QString &unit);
 
     // The controls, for the tests and the screenshots.
     StringGrid *advgrid() const { return m_grid; }

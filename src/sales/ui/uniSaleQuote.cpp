@@ -6,10 +6,15 @@
 #include "platform/StringGrid.h"
 #include "report/run/ReportPresenter.h"
 #include "sales/DeliveredQuantities.h"
+#include "sales/InquiryImport.h"
 #include "sales/QuotePrint.h"
+#include "sales/ui/InquiryColumnsDialog.h"
+#include "sales/ui/InquiryReviewDialog.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLineEdit>
 
@@ -44,7 +49,9 @@ TfrmSaleQuote::TfrmSaleQuote(QSqlDatabase db, int interId, QWidget *parent)
     buildWindow(
         buildHeader(),
         {[this] { NewQuote(); }, [this] { SaveQuoteCommand(); }, [this] { PreviewQuote(); }, [this] { PrintQuote(); }},
-        {{"sprecalc", "重算", "算", "重新计算结构成本", orange, [this] { Recalculate(); }}}, {});
+        {{"sprecalc", "重算", "算", "重新计算结构成本", orange, [this] { Recalculate(); }}},
+        {{"spinquiry", "导入询价单", "询", "导入客户的询价单（EXCEL或CSV），与产品库匹配后加入报价单", orange,
+          [this] { ImportInquiry(); }}});
     m_validDate->setDate(Today().addDays(7));
     refillHeaderLists();
     if (interId == 0) {
@@ -190,6 +197,42 @@ void TfrmSaleQuote::Recalculate()
         RecalculateQuoteLine(m_db, line);
         line.WriteToGrid(cells, row);
     }
+}
+
+void TfrmSaleQuote::ImportInquiry()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("导入询价单"), QString(),
+                                                      QStringLiteral("询价单 (*.xlsx *.xls *.csv)"));
+    if (!path.isEmpty())
+        ImportInquiryFile(path);
+}
+
+void TfrmSaleQuote::ImportInquiryFile(const QString &path)
+{
+    commitEditing();
+    const QString customer = m_customer->currentText().trimmed();
+    InquirySheet sheet;
+    {
+        WaitCursor wait;
+        sheet = FindInquirySheet(InquiryFile(path));
+    }
+    if (!sheet.columns) {
+        InquiryColumnsDialog columns(sheet.cells, RememberedInquiryColumns(m_db, customer), this);
+        if (columns.exec() != QDialog::Accepted)
+            return;
+        sheet.columns = columns.Columns();
+        RememberInquiryColumns(m_db, customer, *sheet.columns);
+    }
+    std::optional<InquiryReview> matched;
+    {
+        WaitCursor wait;
+        matched = MatchInquiry(m_db, sheet.cells, *sheet.columns);
+    }
+    InquiryReviewDialog review(m_db, std::move(*matched), QFileInfo(path).fileName(), this);
+    if (review.exec() != QDialog::Accepted)
+        return;
+    for (const InquiryReview::QuoteLine &line : review.review().quoteLines())
+        AddProductLine(line.modelId, line.quantity, line.unit);
 }
 
 TfrmSaleQuote *OpenQuoteWindow(const QSqlDatabase &db, int interId)

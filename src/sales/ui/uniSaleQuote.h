@@ -25,6 +25,11 @@ public:
     void PreviewQuote();      // 预览(F7)
     void PrintQuote();        // 打印(F8)
     void Recalculate();       // 重算
+    void ImportInquiry();     // 导入询价单: asks for the file
+    // Reads a customer's inquiry list, asks for its columns when its header
+    // cannot be found (offering those remembered for the customer), shows the
+    // review and appends the lines the user accepts.
+    void ImportInquiryFile(const QString &path);
 
     QDateEdit *edvaliddate() const { return m_validDate; }
     QLineEdit *edcontractno() const { return m_contractNo; }
