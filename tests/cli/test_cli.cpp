@@ -6,8 +6,10 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "support/CliProcess.h"
 
@@ -150,6 +152,29 @@ private slots:
         r = RunTandrelCli({"--home", dir.path(), "cost", "YJV", "3*4+1*2.5"});
         QVERIFY(r.code != 0);
         QVERIFY(r.err.contains("国标还是实际消耗"));
+    }
+
+    // --help answers on stdout with every command; the bare program still
+    // shows the same text as an error.
+    void helpAndVersion()
+    {
+        const CliRun help = RunTandrelCli({"--help"});
+        QCOMPARE(help.code, 0);
+        QVERIFY(help.err.isEmpty());
+        const QStringList lines = help.out.split('\n');
+        for (const char *command : {"init", "upgrade", "backup", "restore", "cost", "knowledge", "print quote",
+                                    "print bill", "print receipt", "render", "balance", "stats"}) {
+            const QString start = "  " + QString::fromUtf8(command);
+            QVERIFY2(std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.startsWith(start); }),
+                     command);
+        }
+        QCOMPARE(RunTandrelCli({}).err, help.out);
+        QCOMPARE(RunTandrelCli({"--home", "/nonexistent", "--help"}).out, help.out);
+
+        const CliRun version = RunTandrelCli({"--version"});
+        QCOMPARE(version.code, 0);
+        QVERIFY2(QRegularExpression("^tandrel-cli \\d+\\.\\d+(\\.\\d+)?\n$").match(version.out).hasMatch(),
+                 qPrintable(version.out));
     }
 
     void errors_data()
