@@ -14,7 +14,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 [ "$("$cli" --version)" = "tandrel-cli $version" ] || fail "tandrel-cli --version"
 [ "$("$prefix/bin/tandrel" --version)" = "tandrel $version" ] || fail "tandrel --version"
 grep -q 'print quote' "$prefix/share/man/man1/tandrel-cli.1" || fail "the manual page of tandrel-cli lacks its commands"
-grep -q -- '--home' "$prefix/share/man/man1/tandrel.1" || fail "the manual page of tandrel lacks its options"
+grep -qF -- '\-\-home' "$prefix/share/man/man1/tandrel.1" || fail "the manual page of tandrel lacks its options"
 
 # A home of the user's choice, with the templates the package ships.
 home=$work/chosen
@@ -22,7 +22,7 @@ home=$work/chosen
 for name in 报价单.ept 销售单.ept 收款单.ept; do
   cmp -s "$prefix/share/tandrel/$name" "$home/$name" || fail "$name differs from the installed one"
 done
-pages=$("$cli" --home "$home" print quote BJ0004 --pdf "$work/quote.pdf") || fail "print quote"
+pages=$("$cli" --home "$home" print quote BJ0001 --pdf "$work/quote.pdf") || fail "print quote"
 [[ $pages =~ ^[1-9][0-9]*$ ]] || fail "print quote printed '$pages', not a page count"
 [ "$(head -c 5 "$work/quote.pdf")" = "%PDF-" ] || fail "print quote wrote no PDF"
 
