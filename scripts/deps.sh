@@ -2,12 +2,13 @@
 # Installs what building, running and testing need, when missing (Debian 12, as root).
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev lld
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev qt6-translations-l10n
   libxlsxwriter-dev zlib1g-dev libfreexl-dev
   fonts-noto-cjk sqlite3 xvfb xauth
   poppler-utils libqpdf-dev
   libqrencode-dev zbar-tools
+  librsvg2-bin help2man desktop-file-utils appstream file
 )
 missing=()
 for p in "${packages[@]}"; do

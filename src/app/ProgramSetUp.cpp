@@ -9,6 +9,8 @@
 void SetUpProgram(QApplication &app)
 {
     app.setApplicationName(QStringLiteral("Tandrel"));
+    // Desktops match the windows to the menu entry (and its icon) by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("cn.velqor.Tandrel"));
     // No display name: the desktop would append it to every window title, and
     // a message box's title ("Velqor(CABLE)科技") would be cut short by it.
     app.setWindowIcon(GlyphIcon(QStringLiteral("缆"), QColor(0x2b, 0x6c, 0xb0)));

@@ -37,6 +37,7 @@ struct CliContext {
 
 const QString kUsage = QStringLiteral(
     "用法: tandrel-cli [--home DIR] 命令 [参数]\n"
+    "      tandrel-cli --help | --version\n"
     "命令:\n"
     "  init [--demo]     新建数据文件（--demo 加入示例数据）\n"
     "  upgrade           升级数据库\n"
@@ -109,7 +110,7 @@ int cmdInit(CliContext &c)
     EnsureHomeFolders(c.home);
     // The templates first: the data file appears last, complete, so that its
     // presence means the whole home is there.
-    InstallDefaultTemplates(c.home);
+    InstallDefaultTemplates(c.home, InstalledShareFolder());
     CreateDataFile(file, [demo](const QSqlDatabase &db) {
         if (demo)
             AddDemoData(db);
@@ -284,6 +285,14 @@ int RunCli(const QStringList &arguments, QTextStream &out, QTextStream &err)
     if (args.isEmpty()) {
         err << kUsage;
         return 2;
+    }
+    if (args == QStringList{QStringLiteral("--help")}) {
+        out << kUsage;
+        return 0;
+    }
+    if (args == QStringList{QStringLiteral("--version")}) {
+        out << QStringLiteral("tandrel-cli " TANDREL_VERSION) << Qt::endl;
+        return 0;
     }
     const QString command = args.takeFirst();
     for (const auto &[name, run] : kCommands) {

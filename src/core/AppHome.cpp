@@ -25,13 +25,29 @@ QString ResolveAppHome(const QStringList &arguments)
     if (home.isEmpty())
         home = qEnvironmentVariable("TANDREL_HOME");
     if (home.isEmpty()) {
+        // An installed program never writes beside itself, even where it could
+        // (a prefix the user owns); a portable one keeps everything together.
         const QString exeDir = QCoreApplication::applicationDirPath();
-        QFileInfo info(exeDir);
-        home = (!exeDir.isEmpty() && info.isWritable())
+        home = (InstalledShareFolder().isEmpty() && !exeDir.isEmpty() && QFileInfo(exeDir).isWritable())
                    ? exeDir
-                   : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+                   : UserDataHome();
     }
     return QDir(home).absolutePath();
+}
+
+QString UserDataHome()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .absoluteFilePath(QStringLiteral("tandrel"));
+}
+
+QString InstalledShareFolder()
+{
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    if (exeDir.isEmpty())
+        return {};
+    const QString share = QDir(exeDir).absoluteFilePath(QStringLiteral("../share/tandrel"));
+    return QFileInfo(share).isDir() ? QDir::cleanPath(share) : QString();
 }
 
 QString DataFolder(const QString &home) { return QDir(home).absoluteFilePath(QStringLiteral("data")); }

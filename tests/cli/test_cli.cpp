@@ -6,8 +6,10 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "support/CliProcess.h"
 #include "support/TestDataFile.h"
@@ -189,6 +191,32 @@ private slots:
         QCOMPARE(RunTandrelCli({"--home", home, "upgrade"}).code, 0);
         r = RunTandrelCli(QStringList{"--home", home} + args);
         QVERIFY2(r.code == 0, qPrintable(r.err));
+    }
+
+    // --help answers on stdout with every command; the bare program still
+    // shows the same text as an error.
+    void helpAndVersion()
+    {
+        const CliRun help = RunTandrelCli({"--help"});
+        QCOMPARE(help.code, 0);
+        QVERIFY(help.err.isEmpty());
+        const QStringList lines = help.out.split('\n');
+        for (const char *command : {"init", "upgrade", "backup", "restore", "cost", "knowledge", "print quote",
+                                    "print bill", "print receipt", "render", "balance", "stats", "document export",
+                                    "document import", "document delete", "construct", "statement",
+                                    "print statement", "print statements", "customer set", "customer show",
+                                    "setting", "inquiry"}) {
+            const QString start = "  " + QString::fromUtf8(command);
+            QVERIFY2(std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.startsWith(start); }),
+                     command);
+        }
+        QCOMPARE(RunTandrelCli({}).err, help.out);
+        QCOMPARE(RunTandrelCli({"--home", "/nonexistent", "--help"}).out, help.out);
+
+        const CliRun version = RunTandrelCli({"--version"});
+        QCOMPARE(version.code, 0);
+        QVERIFY2(QRegularExpression("^tandrel-cli \\d+\\.\\d+(\\.\\d+)?\n$").match(version.out).hasMatch(),
+                 qPrintable(version.out));
     }
 
     void errors_data()

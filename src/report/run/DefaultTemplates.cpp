@@ -23,7 +23,7 @@ QStringList DefaultTemplateNames()
     return names;
 }
 
-QStringList InstallDefaultTemplates(const QString &home)
+QStringList InstallDefaultTemplates(const QString &home, const QString &sharedFolder)
 {
     QStringList copied;
     if (!QDir().mkpath(home))
@@ -32,7 +32,10 @@ QStringList InstallDefaultTemplates(const QString &home)
         const QString target = QDir(home).filePath(QString::fromUtf8(name));
         if (QFile::exists(target))
             continue;
-        if (!QFile::copy(QString::fromLatin1(resource), target))
+        const QString shared =
+            sharedFolder.isEmpty() ? QString() : QDir(sharedFolder).filePath(QString::fromUtf8(name));
+        const QString source = !shared.isEmpty() && QFile::exists(shared) ? shared : QString::fromLatin1(resource);
+        if (!QFile::copy(source, target))
             throw ReportError(QStringLiteral("无法复制报表模板到：%1").arg(target));
         QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner | QFile::ReadOwner);
         copied << QString::fromUtf8(name);

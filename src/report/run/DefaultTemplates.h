@@ -9,5 +9,7 @@ QStringList DefaultTemplateNames();
 
 // Copies each default template that home lacks into it, writable, and returns
 // the names copied. A template already there is left as the user made it.
+// A template found in sharedFolder (the installed program's templates, which
+// an office may replace for every user) is copied in place of the built one.
 // Throws ReportError when a copy fails.
-QStringList InstallDefaultTemplates(const QString &home);
+QStringList InstallDefaultTemplates(const QString &home, const QString &sharedFolder = {});
