@@ -3,6 +3,7 @@
 #include "core/AppHome.h"
 #include "core/DataFileLock.h"
 #include "core/DataFileSchema.h"
+#include "core/DocumentIds.h"
 #include "core/FaultPoint.h"
 #include "core/FileReplace.h"
 #include "core/InitialRows.h"
@@ -81,8 +82,11 @@ void CreateDataFile(const QString &path, const std::function<void(const QSqlData
             CreateSchema(db);
             InsertInitialRows(db);
             UpgradeDatabase(db);
-            if (fill)
+            if (fill) {
                 fill(db);
+                // The counters start above the documents the fill wrote.
+                RaiseDocumentIdCounters(db);
+            }
             FaultPoint("init-filled");
             transaction.commit();
         });
