@@ -136,8 +136,9 @@ private:
 
 // The company's name, address and numbers, then the document's title with
 // the document's QR code at its right, in a block that the form lines below
-// the title join.
-void letterhead(Builder &b, const QString &title)
+// the title join. A document without a QR code has its title alone.
+enum class TitleQr { With, Without };
+void letterhead(Builder &b, const QString &title, TitleQr qr = TitleQr::With)
 {
     b.borders = Builder::None;
     b.margin = 5;
@@ -151,6 +152,11 @@ void letterhead(Builder &b, const QString &title)
             {48, QStringLiteral("传真："), Right},
             {98, QStringLiteral("`公司传真")}});
     b.font = kTitle;
+    if (qr == TitleQr::Without) {
+        b.line({{kWidth, title, Centre}}, 38);
+        b.font = kBody;
+        return;
+    }
     b.line({{kQrWidth, QString()},
             {kWidth - 2 * kQrWidth, title, Centre},
             {.width = kQrWidth, .text = QStringLiteral("`二维码"), .align = Right, .qrCode = true}},
@@ -397,7 +403,7 @@ void receipt(const QString &path)
 void statement(const QString &path)
 {
     Builder b;
-    letterhead(b, QStringLiteral("对  账  单"));
+    letterhead(b, QStringLiteral("对  账  单"), TitleQr::Without);
     b.fields({{{52, QStringLiteral("客户："), Right}, {381, QStringLiteral("`客户")}},
               {{78, QStringLiteral("对账日期："), Right}, {142, QStringLiteral("`对账日期")}}});
     b.fields({{{78, QStringLiteral("对账期间："), Right}, {355, QStringLiteral("`期间")}},
