@@ -15,3 +15,6 @@ QWidget *MakeBillSample(const QSqlDatabase &db);
 QWidget *MakeImportQuoteSample(const QSqlDatabase &db);
 QWidget *MakeReceiptSample(const QSqlDatabase &db);
 QWidget *MakeBillManagementSample(const QSqlDatabase &db);
+// The main window with a stored quote whose quantity was changed, and over
+// it the question its closing asks (the box drawn onto the picture).
+QWidget *MakeUnsavedQuestionSample(const QSqlDatabase &db);

@@ -3,7 +3,9 @@
 #include "platform/Clock.h"
 #include "platform/CommandGuard.h"
 #include "platform/StringGrid.h"
+#include "platform/UnsavedChanges.h"
 #include "report/run/ReportPresenter.h"
+#include "sales/DocumentLists.h"
 #include "sales/QuotePrint.h"
 
 #include <QComboBox>
@@ -51,6 +53,7 @@ TfrmSaleQuote::TfrmSaleQuote(QSqlDatabase db, int interId, QWidget *parent)
         showQuote(LoadQuote(m_db, interId));
     }
     refreshTotals();
+    m_unsaved->markClean();
 }
 
 TfrmSaleQuote::~TfrmSaleQuote() { dropOpenEditor(); }
@@ -100,6 +103,12 @@ void TfrmSaleQuote::productPlaced(int row)
     }
 }
 
+void TfrmSaleQuote::customerChosen()
+{
+    if (m_address->text().trimmed().isEmpty())
+        m_address->setText(CustomerCardAddress(m_db, m_customer->currentText()));
+}
+
 void TfrmSaleQuote::showQuote(const QuoteDocument &quote)
 {
     m_interId = quote.interId;
@@ -129,10 +138,13 @@ QuoteDocument TfrmSaleQuote::quoteOnScreen() const
 
 void TfrmSaleQuote::NewQuote()
 {
+    if (!mayLeaveDocument())
+        return;
     showNewDocument();
     for (QLineEdit *e : {m_address, m_contractNo, m_challenge})
         e->clear();
     m_validDate->setDate(Today().addDays(7));
+    m_unsaved->markClean();
 }
 
 bool TfrmSaleQuote::SaveQuoteCommand()
