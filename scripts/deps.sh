@@ -7,6 +7,7 @@ packages=(
   libxlsxwriter-dev zlib1g-dev libfreexl-dev
   fonts-noto-cjk sqlite3 xvfb xauth
   poppler-utils libqpdf-dev
+  libqrencode-dev zbar-tools
 )
 missing=()
 for p in "${packages[@]}"; do

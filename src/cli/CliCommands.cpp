@@ -1,4 +1,6 @@
 #include "cli/CliCommands.h"
+#include "cli/CliConstruct.h"
+#include "cli/CliDocument.h"
 #include "cli/CliKnowledge.h"
 #include "cli/CliPrint.h"
 #include "cli/CliRender.h"
@@ -38,6 +40,8 @@ const QString kUsage = QStringLiteral(
     "  backup FILE       备份数据文件到 FILE\n"
     "  restore FILE      从 FILE 还原数据文件\n"
     "  cost MODEL SPEC   结构成本（第一行）和材料价格（第二行）\n"
+    "  construct MODEL SPEC [--write]\n"
+    "                    按结构计算每种材料的公斤/公里和外径；--write 写入该产品的消耗定额\n"
     "  knowledge [TOPIC [--out FILE.csv]]\n"
     "                    列出线缆资料的主题；给出主题时输出其表格（CSV，UTF-8）\n"
     "  print quote NUMBER [--pdf OUT.pdf] [--pages DIR] [--blank-rows]\n"
@@ -48,18 +52,34 @@ const QString kUsage = QStringLiteral(
     "                    打印单号为 NUMBER 的收款单（多张同号时打印内码最大的一张），输出页数\n"
     "  render TEMPLATE --csv DATA.csv [--var NAME=VALUE]... [--blank-rows] [--pdf OUT.pdf] [--pages DIR]\n"
     "                    用模板和数据生成报表，输出页数\n"
+    "  document export quote|bill|receipt NUMBER [--out FILE.json]\n"
+    "                    把单号为 NUMBER 的单据写成 JSON（多张同号收款单时取内码最大的一张）\n"
+    "  document import FILE.json\n"
+    "                    按单据窗口的保存规则保存 JSON 单据，输出保存后的单号\n"
+    "  document delete quote|bill|receipt NUMBER\n"
+    "                    删除单号为 NUMBER 的单据（送货单退回已送货数量）\n"
     "  balance customer|contract|invoice KEY\n"
     "                    应收款（第一行）和已收款（第二行）\n"
     "  stats VIEW --from YYYY-MM-DD --to YYYY-MM-DD [--customer TEXT] [--invoicing TEXT] --out FILE.csv|FILE.xlsx\n"
     "                    统计报表写入文件（VIEW 见 tandrel-cli stats）\n");
 
-// Connects to the existing data file of the home; throws when there is none.
-void connectExisting(TfrmData &data, const CliContext &c)
+enum class Schema { MustBeCurrent, AnyRelease };
+
+// Connects to the existing data file of the home; throws when there is none,
+// and, unless the command works on any release's file, when the file is of an
+// earlier release (its statements would fail on the columns it lacks).
+void connectExisting(TfrmData &data, const CliContext &c, Schema schema = Schema::MustBeCurrent)
 {
     const QString file = DataFilePath(c.home);
     if (!QFileInfo::exists(file))
         throw DbError(QStringLiteral("数据文件不存在：%1（请先运行 init）").arg(file));
     data.Connect(file);
+    if (schema == Schema::MustBeCurrent) {
+        const QStringList missing = MissingSchemaParts(data.db());
+        if (!missing.isEmpty())
+            throw DbError(QStringLiteral("数据文件来自早期版本，请先运行 tandrel-cli upgrade。"),
+                          QStringLiteral("missing: ") + missing.join(QStringLiteral(", ")));
+    }
     LoadSysParas(data.db(), c.home, SysParas);
 }
 
@@ -84,7 +104,7 @@ int cmdInit(CliContext &c)
 int cmdUpgrade(CliContext &c)
 {
     TfrmData data;
-    connectExisting(data, c);
+    connectExisting(data, c, Schema::AnyRelease);
     UpgradeDatabase(data.db());
     return 0;
 }
@@ -94,7 +114,7 @@ int cmdBackup(CliContext &c)
     if (c.args.size() != 1)
         throw DbError(QStringLiteral("用法: tandrel-cli backup FILE"));
     TfrmData data;
-    connectExisting(data, c);
+    connectExisting(data, c, Schema::AnyRelease);
     BackupDataFile(data, QFileInfo(c.args.first()).absoluteFilePath());
     return 0;
 }
@@ -160,6 +180,30 @@ int cmdPrint(CliContext &c)
         c.home, c.out, c.err);
 }
 
+int cmdDocument(CliContext &c)
+{
+    TfrmData data;
+    return RunDocument(
+        c.args,
+        [&] {
+            connectExisting(data, c);
+            return data.db();
+        },
+        c.out);
+}
+
+int cmdConstruct(CliContext &c)
+{
+    TfrmData data;
+    return RunConstruct(
+        c.args,
+        [&] {
+            connectExisting(data, c);
+            return data.db();
+        },
+        c.out, c.err);
+}
+
 int cmdKnowledge(CliContext &c)
 {
     TfrmData data;
@@ -179,10 +223,12 @@ const std::pair<const char *, std::function<int(CliContext &)>> kCommands[] = {
     {"backup", cmdBackup},
     {"restore", cmdRestore},
     {"cost", cmdCost},
+    {"construct", cmdConstruct},
     {"knowledge", cmdKnowledge},
     {"balance", cmdBalance},
     {"stats", cmdStats},
     {"print", cmdPrint},
+    {"document", cmdDocument},
     {"render", [](CliContext &c) { return RunRender(c.args, c.out, c.err); }},
 };
 // clang-format on

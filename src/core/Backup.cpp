@@ -1,31 +1,75 @@
 #include "core/Backup.h"
 
 #include "core/FaultPoint.h"
+#include "core/FileLock.h"
 #include "core/FileReplace.h"
 #include "core/SqlUtil.h"
 #include "core/uniData.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 const QString kExists = QStringLiteral("文件已存在，备份失败。");
 
-// Creates a new empty file beside target under a free name; it is ours from
-// then on.
-QString createPartial(const QString &target)
+QString partialName(const QString &target, int n)
+{
+    return target + (n == 1 ? QStringLiteral(".part") : QStringLiteral(".part%1").arg(n));
+}
+
+// Creates a new empty file beside target under a free name and locks it: it
+// is ours from then on, and the lock tells every other backup that it is
+// being written.
+QString createPartial(const QString &target, FileLock &lock)
 {
     for (int n = 1; n < 1000; ++n) {
-        const QString name = target + (n == 1 ? QStringLiteral(".part") : QStringLiteral(".part%1").arg(n));
-        QFile file(name);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        const QString name = partialName(target, n);
+        switch (lock.lock(name, FileLock::Open::CreateNew)) {
+        case FileLock::Result::Locked:
             return name;
-        if (!QFileInfo::exists(name))
+        case FileLock::Result::Exists:
+            continue;
+        default:
             throw DbError(QStringLiteral("备份失败：不能在文件夹【%1】中写入文件（没有写入权限）。")
                               .arg(QFileInfo(target).absolutePath()),
-                          file.errorString());
+                          lock.errorString());
+        }
     }
     throw DbError(QStringLiteral("备份失败：文件夹中已有太多未完成的备份文件。"));
+}
+
+// A partial file of a backup that was killed: named as ours, no backup holds
+// its lock, and it holds what a backup writes (a database, or nothing yet).
+// Anything else named like it is somebody else's and stays. An empty one is
+// taken only when it is older than a moment, because a running backup creates
+// its file an instant before it locks it.
+bool isDeadPartial(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(16);
+    if (head.isEmpty())
+        return QFileInfo(path).lastModified().secsTo(QDateTime::currentDateTime()) > 10;
+    return head == QByteArrayLiteral("SQLite format 3\0") || head.count('\0') == head.size();
+}
+
+// Removes what killed backups left in folder.
+void removeDeadPartials(const QString &folder)
+{
+    static const QRegularExpression ours(QStringLiteral("\\.part[0-9]*$"));
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList({QStringLiteral("*.part*")}, QDir::Files | QDir::Hidden)) {
+        if (!ours.match(name).hasMatch())
+            continue;
+        const QString path = dir.filePath(name);
+        FileLock lock;
+        if (lock.lock(path, FileLock::Open::ExistingOnly) == FileLock::Result::Locked && isDeadPartial(path))
+            lock.removeAndUnlock();
+    }
 }
 
 QString reasonOf(const DbError &e)
@@ -54,7 +98,9 @@ void BackupDataFile(TfrmData &data, const QString &target)
     const QFileInfo folder(QFileInfo(target).absolutePath());
     if (!folder.isDir())
         throw DbError(QStringLiteral("备份失败：文件夹【%1】不存在。").arg(folder.filePath()));
-    const QString partial = createPartial(target);
+    removeDeadPartials(folder.absoluteFilePath());
+    FileLock partialLock;
+    const QString partial = createPartial(target, partialLock);
     try {
         // Copies a consistent state even while another program writes.
         RunSql(data.db(), QStringLiteral("VACUUM INTO ?"), {partial});

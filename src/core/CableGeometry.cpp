@@ -1,5 +1,6 @@
 #include "core/CableGeometry.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -8,7 +9,11 @@ std::vector<CoreGroup> ParseSpecification(const QString &spec)
 {
     std::vector<CoreGroup> groups;
     QString s = spec;
+    // "3 × 240 + 1 × 120 mm²" reads as "3*240+1*120".
+    s.remove(QRegularExpression(QStringLiteral("\\s")))
+        .remove(QRegularExpression(QStringLiteral("mm[²2]$"), QRegularExpression::CaseInsensitiveOption));
     s.replace(QChar(u'×'), QLatin1Char('*'))
+        .replace(QChar(u'＊'), QLatin1Char('*'))
         .replace(QLatin1Char('x'), QLatin1Char('*'))
         .replace(QLatin1Char('X'), QLatin1Char('*'));
     for (const QString &part : s.split(QLatin1Char('+'))) {
@@ -60,7 +65,7 @@ double layUpFactor(int cores)
 }  // namespace
 
 CableMaterials EstimateMaterials(CableKind kind, const std::vector<CoreGroup> &groups, double conductorDensity,
-                                 bool armoured)
+                                 bool armoured, bool screened)
 {
     CableMaterials m;
     const double insulationDensity = kind == CableKind::XlpePower ? 0.92 : 1.45;
@@ -81,6 +86,11 @@ CableMaterials EstimateMaterials(CableKind kind, const std::vector<CoreGroup> &g
         m.tape = ring(laid, 0.2) * 1.38;
     }
     double under = laid + 0.4;
+    if (screened) {
+        // Braid of 0.15 mm copper wires: two wire layers, about 63 % of the ring filled.
+        m.screen = ring(under, 0.3) * 8.89 * 0.63;
+        under += 0.6;
+    }
     if (armoured) {
         under += 2 * 1.2;  // inner sheath
         m.sheath += ring(laid + 0.4, 1.2) * 1.50;

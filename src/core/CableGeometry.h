@@ -11,7 +11,9 @@ struct CoreGroup {
     double area = 0;  // mm²
 };
 
-// "3*95+1*50" → {3,95},{1,50}; "2.5" → {1,2.5}. Empty when it does not parse.
+// "3*95+1*50" → {3,95},{1,50}; "2.5" → {1,2.5}; ×, x, X and ＊ read as *,
+// blanks and a closing "mm²" are passed over.
+// Empty when it does not parse.
 std::vector<CoreGroup> ParseSpecification(const QString &spec);
 
 enum class CableKind { XlpePower, PvcPower, Control, BuildingWire, Flexible };
@@ -21,9 +23,10 @@ struct CableMaterials {
     double insulation = 0;  // kg/km
     double filler = 0;      // kg/km
     double tape = 0;        // kg/km, wrapping tape
+    double screen = 0;      // kg/km, copper wire braid (screened types only)
     double armour = 0;      // kg/km, steel tape (armoured types only)
     double sheath = 0;      // kg/km
 };
 
 CableMaterials EstimateMaterials(CableKind kind, const std::vector<CoreGroup> &groups, double conductorDensity,
-                                 bool armoured);
+                                 bool armoured, bool screened = false);

@@ -119,6 +119,8 @@ bool EnsureHome(const QString &home)
     return true;
 }
 
+QStringList MissingSchemaParts(const QSqlDatabase &db) { return missingTables(db) + missingColumns(db); }
+
 void CheckAndUpgradeDataFile(const QString &path, const QString &shownAs)
 {
     const QString name = QDir::toNativeSeparators(shownAs.isEmpty() ? path : shownAs);
@@ -156,7 +158,7 @@ void CheckAndUpgradeDataFile(const QString &path, const QString &shownAs)
         } catch (const DbError &e) {
             throw DbError(QStringLiteral("文件【%1】无法升级到本版本。").arg(name), e.details());
         }
-        refuseMissing(missingTables(db) + missingColumns(db));
+        refuseMissing(MissingSchemaParts(db));
         // The file goes into place without a journal beside it.
         RunSql(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
     });

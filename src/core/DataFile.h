@@ -3,6 +3,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // Writes a complete new data file (schema, initial rows, upgrade, then what
@@ -25,3 +26,8 @@ bool EnsureHome(const QString &home);
 // as shownAs (default: path); the file may have been changed then and is to
 // be thrown away.
 void CheckAndUpgradeDataFile(const QString &path, const QString &shownAs = {});
+
+// The tables and columns of the current schema that db lacks, as "table" or
+// "table.column": empty for an up-to-date file, the parts the upgrade adds
+// for an earlier release's.
+QStringList MissingSchemaParts(const QSqlDatabase &db);

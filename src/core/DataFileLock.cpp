@@ -12,14 +12,24 @@ QAtomicInt lockCounter;
 bool isBusy(int code) { return code == 5 || code == 6; }  // SQLITE_BUSY, SQLITE_LOCKED
 }  // namespace
 
-DataFileGuard::DataFileGuard(const QString &dataFile) : m_lock(dataFile + QStringLiteral(".lock"))
+DataFileGuard::DataFileGuard(const QString &dataFile)
 {
-    // Only a dead holder makes the lock stale, however long a restore takes.
-    m_lock.setStaleLockTime(0);
-    if (!m_lock.tryLock(3000))
+    const QString name = dataFile + QStringLiteral(".lock");
+    switch (m_lock.lock(name, FileLock::Open::CreateOrOpen, 3000)) {
+    case FileLock::Result::Locked:
+        return;
+    case FileLock::Result::Busy:
         throw DbError(QStringLiteral("另一个程序正在还原或新建数据文件，请稍后再试。"),
-                      QStringLiteral("lock file %1 (error %2)").arg(m_lock.fileName()).arg(int(m_lock.error())));
+                      QStringLiteral("lock file %1").arg(name));
+    default:
+        throw DbError(QStringLiteral("无法在数据文件夹中写入文件【%1】（没有写入权限）。").arg(name),
+                      m_lock.errorString());
+    }
 }
+
+// The file goes while still locked, so that the folder holds only the data file
+// after a restore; a program waiting on it opens the next one.
+DataFileGuard::~DataFileGuard() { m_lock.removeAndUnlock(); }
 
 ExclusiveDataLock::ExclusiveDataLock(const QString &dataFile, int waitMs)
     : m_connection(QStringLiteral("tandrel-exclusive-%1").arg(lockCounter.fetchAndAddRelaxed(1)))

@@ -1,21 +1,24 @@
 #pragma once
 // The two locks a routine that replaces the data file holds.
 
-#include <QLockFile>
+#include "core/FileLock.h"
+
 #include <QString>
 
 // Keeps two of our programs from replacing or making the same data file at
-// once (the program's restore and the command line's): a lock file beside the
-// data file, given up when the process ends, also by a kill.
+// once (the program's restore and the command line's): the system's lock on a
+// file beside the data file. It is the running holder that blocks, never the
+// file: a killed holder's lock is gone with it.
 class DataFileGuard {
 public:
     // Throws DbError when another of our programs holds it.
     explicit DataFileGuard(const QString &dataFile);
+    ~DataFileGuard();
     DataFileGuard(const DataFileGuard &) = delete;
     DataFileGuard &operator=(const DataFileGuard &) = delete;
 
 private:
-    QLockFile m_lock;
+    FileLock m_lock;
 };
 
 // SQLite's exclusive lock on a data file: while it is held no other program

@@ -68,9 +68,11 @@ std::vector<TableDef> buildTables()
         {QStringLiteral("cqColor"), {I("FItemID"), T("FName")}},
         {QStringLiteral("cqPack"), {I("FItemID"), T("FName")}},
         {QStringLiteral("cqstandard"), {I("FItemID"), T("FName"), I("FHide"), I("FDefault")}},
+        // FKind: what the material is made of, one of MaterialKinds() or empty
+        // (core/MaterialKinds.h); copper and aluminium are the metal kinds.
         {QStringLiteral("cqmaterial"),
          {I("FItemID"), I("FParentID"), T("FName"), T("FAllName"), T("FEngName"), T("FMidu"), T("FUnit"), R("FPrice"),
-          T("FMemo"), I("FHide"), I("FIndex")}},
+          T("FMemo"), I("FHide"), I("FIndex"), T("FKind", 20)}},
         {QStringLiteral("cqconsume"),
          {I("FModelID"), I("FEntryID"), I("FMaterialID"), R("FGB"), R("FConsume"), R("FConsume2"), R("FConsume3"),
           R("FConsume4"), T("FConsumeUnit"), R("FWasteRate")}},
@@ -101,6 +103,8 @@ std::vector<TableDef> buildTables()
           B("FFile2"), B("FFile3"), B("FFile4"), B("FFile5")}},
         {QStringLiteral("p_Linker"), {Key("FInterID"), T("FName", 100), T("FPhone", 250), T("FMemo", 255)}},
         {QStringLiteral("piknowledgeindex"), {I("FItemID"), T("FCaption"), T("ftablename"), I("FHide"), I("FIndex")}},
+        // The last internal number drawn per document table (core/DocumentIds.h).
+        {QStringLiteral("cqidcounter"), {T("FTableName"), I("FLastID")}},
     };
 }
 

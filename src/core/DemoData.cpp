@@ -1,6 +1,7 @@
 #include "core/DemoData.h"
 
 #include "core/CableGeometry.h"
+#include "core/MaterialKinds.h"
 #include "core/SqlUtil.h"
 #include "platform/NumberFormat.h"
 
@@ -21,6 +22,7 @@ struct Material {
     const char *englishName;
     const char *density;
     double price;
+    const QString &kind;
 };
 
 enum MaterialId {
@@ -41,17 +43,17 @@ const std::pair<int, const char *> kMaterialClasses[] = {
     {1, "导体材料"}, {2, "绝缘材料"}, {3, "护套材料"}, {4, "铠装材料"}, {5, "辅助材料"}};
 
 const Material kMaterials[] = {
-    {Copper, 1, "铜", "电解铜杆 Φ8mm", "Copper rod", "8.89", 72.80},
-    {Aluminium, 1, "铝", "电工圆铝杆 Φ9.5mm", "Aluminium rod", "2.70", 19.60},
-    {Xlpe, 2, "交联料", "交联聚乙烯绝缘料(硅烷)", "XLPE compound", "0.92", 13.80},
-    {PvcInsulation, 2, "PVC绝缘料", "聚氯乙烯绝缘料 70℃", "PVC insulation compound", "1.45", 9.60},
-    {PvcSheath, 3, "PVC护套料", "聚氯乙烯护套料 ST2", "PVC sheath compound", "1.50", 8.40},
-    {LszhSheath, 3, "无卤护套料", "低烟无卤阻燃护套料", "LSZH sheath compound", "1.55", 16.50},
-    {SteelTape, 4, "镀锌钢带", "镀锌钢带 0.2mm", "Galvanized steel tape", "7.80", 6.30},
-    {SteelWire, 4, "镀锌钢丝", "镀锌低碳钢丝", "Galvanized steel wire", "7.80", 6.90},
-    {Filler, 5, "PP填充绳", "聚丙烯网状填充绳", "PP filler yarn", "0.91", 8.20},
-    {PolyesterTape, 5, "聚酯带", "聚酯薄膜带 0.05mm", "Polyester tape", "1.38", 15.00},
-    {NonWovenTape, 5, "无纺布带", "无纺布包带", "Non-woven tape", "0.30", 12.00},
+    {Copper, 1, "铜", "电解铜杆 Φ8mm", "Copper rod", "8.89", 72.80, MaterialKind::Copper},
+    {Aluminium, 1, "铝", "电工圆铝杆 Φ9.5mm", "Aluminium rod", "2.70", 19.60, MaterialKind::Aluminium},
+    {Xlpe, 2, "交联料", "交联聚乙烯绝缘料(硅烷)", "XLPE compound", "0.92", 13.80, MaterialKind::Xlpe},
+    {PvcInsulation, 2, "PVC绝缘料", "聚氯乙烯绝缘料 70℃", "PVC insulation compound", "1.45", 9.60, MaterialKind::Pvc},
+    {PvcSheath, 3, "PVC护套料", "聚氯乙烯护套料 ST2", "PVC sheath compound", "1.50", 8.40, MaterialKind::PvcSheath},
+    {LszhSheath, 3, "无卤护套料", "低烟无卤阻燃护套料", "LSZH sheath compound", "1.55", 16.50, MaterialKind::Lszh},
+    {SteelTape, 4, "镀锌钢带", "镀锌钢带 0.2mm", "Galvanized steel tape", "7.80", 6.30, MaterialKind::SteelTape},
+    {SteelWire, 4, "镀锌钢丝", "镀锌低碳钢丝", "Galvanized steel wire", "7.80", 6.90, MaterialKind::SteelWire},
+    {Filler, 5, "PP填充绳", "聚丙烯网状填充绳", "PP filler yarn", "0.91", 8.20, MaterialKind::Filler},
+    {PolyesterTape, 5, "聚酯带", "聚酯薄膜带 0.05mm", "Polyester tape", "1.38", 15.00, MaterialKind::Tape},
+    {NonWovenTape, 5, "无纺布带", "无纺布包带", "Non-woven tape", "0.30", 12.00, MaterialKind::Tape},
 };
 
 struct ProductClass {
@@ -74,21 +76,22 @@ struct ProductLine {
     CableKind kind;
     bool aluminium;
     bool armoured;
+    bool screened;  // copper wire braid
     std::vector<const char *> specs;
 };
 // clang-format off
 const ProductLine kProducts[] = {
-    {"YJV", 4, "交联聚乙烯绝缘聚氯乙烯护套电力电缆", CableKind::XlpePower, false, false,
+    {"YJV", 4, "交联聚乙烯绝缘聚氯乙烯护套电力电缆", CableKind::XlpePower, false, false, false,
      {"3*4", "3*10", "4*25", "3*35+1*16", "3*95+1*50", "3*120+2*70", "4*185+1*95"}},
-    {"YJV22", 4, "交联聚乙烯绝缘钢带铠装电力电缆", CableKind::XlpePower, false, true, {"3*70+1*35", "3*150+1*70"}},
-    {"YJLV", 4, "交联聚乙烯绝缘聚氯乙烯护套铝芯电力电缆", CableKind::XlpePower, true, false, {"3*95+1*50", "4*120"}},
-    {"VV", 5, "聚氯乙烯绝缘聚氯乙烯护套电力电缆", CableKind::PvcPower, false, false, {"3*4", "4*16", "3*25+1*16"}},
-    {"VV22", 5, "聚氯乙烯绝缘钢带铠装电力电缆", CableKind::PvcPower, false, true, {"3*35+1*16"}},
-    {"KVV", 6, "聚氯乙烯绝缘聚氯乙烯护套控制电缆", CableKind::Control, false, false, {"4*1.5", "7*1.5", "10*2.5"}},
-    {"KVVP", 6, "聚氯乙烯绝缘编织屏蔽控制电缆", CableKind::Control, false, false, {"4*1.5", "7*2.5"}},
-    {"BV", 7, "铜芯聚氯乙烯绝缘电线", CableKind::BuildingWire, false, false, {"1.5", "2.5", "4", "6"}},
-    {"BVR", 7, "铜芯聚氯乙烯绝缘软电线", CableKind::BuildingWire, false, false, {"2.5", "4"}},
-    {"RVV", 8, "铜芯聚氯乙烯绝缘聚氯乙烯护套软电缆", CableKind::Flexible, false, false, {"2*0.75", "3*1.5", "3*2.5"}},
+    {"YJV22", 4, "交联聚乙烯绝缘钢带铠装电力电缆", CableKind::XlpePower, false, true, false, {"3*70+1*35", "3*150+1*70"}},
+    {"YJLV", 4, "交联聚乙烯绝缘聚氯乙烯护套铝芯电力电缆", CableKind::XlpePower, true, false, false, {"3*95+1*50", "4*120"}},
+    {"VV", 5, "聚氯乙烯绝缘聚氯乙烯护套电力电缆", CableKind::PvcPower, false, false, false, {"3*4", "4*16", "3*25+1*16"}},
+    {"VV22", 5, "聚氯乙烯绝缘钢带铠装电力电缆", CableKind::PvcPower, false, true, false, {"3*35+1*16"}},
+    {"KVV", 6, "聚氯乙烯绝缘聚氯乙烯护套控制电缆", CableKind::Control, false, false, false, {"4*1.5", "7*1.5", "10*2.5"}},
+    {"KVVP", 6, "聚氯乙烯绝缘编织屏蔽控制电缆", CableKind::Control, false, false, true, {"4*1.5", "7*2.5"}},
+    {"BV", 7, "铜芯聚氯乙烯绝缘电线", CableKind::BuildingWire, false, false, false, {"1.5", "2.5", "4", "6"}},
+    {"BVR", 7, "铜芯聚氯乙烯绝缘软电线", CableKind::BuildingWire, false, false, false, {"2.5", "4"}},
+    {"RVV", 8, "铜芯聚氯乙烯绝缘聚氯乙烯护套软电缆", CableKind::Flexible, false, false, false, {"2*0.75", "3*1.5", "3*2.5"}},
 };
 // clang-format on
 
@@ -115,9 +118,9 @@ struct Product {
 
 std::vector<QuotaLine> quotaFor(const ProductLine &p, const std::vector<CoreGroup> &groups)
 {
-    const CableMaterials m = EstimateMaterials(p.kind, groups, p.aluminium ? 2.70 : 8.89, p.armoured);
+    const CableMaterials m = EstimateMaterials(p.kind, groups, p.aluminium ? 2.70 : 8.89, p.armoured, p.screened);
     const bool xlpe = p.kind == CableKind::XlpePower;
-    std::vector<QuotaLine> lines = {{p.aluminium ? Aluminium : Copper, m.conductor, 0.5},
+    std::vector<QuotaLine> lines = {{p.aluminium ? Aluminium : Copper, m.conductor + m.screen, 0.5},
                                     {xlpe ? Xlpe : PvcInsulation, m.insulation, 3}};
     if (m.filler > 0)
         lines.push_back({Filler, m.filler, 2});
@@ -146,9 +149,9 @@ void addMaterials(const QSqlDatabase &db)
         RunSql(
             db,
             QStringLiteral("insert into cqmaterial(FItemID,FParentID,FName,FAllName,FEngName,FMidu,FUnit,FPrice,FMemo,"
-                           "FHide,FIndex) values(?,?,?,?,?,?,?,?,?,0,?)"),
+                           "FHide,FIndex,FKind) values(?,?,?,?,?,?,?,?,?,0,?,?)"),
             {m.id, m.classId, S(m.name), S(m.fullName), S(m.englishName), S(m.density), S("公斤"), m.price, QString(),
-             ++index});
+             ++index, m.kind});
     }
 }
 

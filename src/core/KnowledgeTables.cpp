@@ -210,11 +210,86 @@ KnowledgeTopic models()
         }};
     // clang-format on
 }
+// Nominal insulation thickness of wiring cables, flexible cords and control
+// cables by kind, rated voltage and conductor cross-section, as their product
+// standards give it. The construction calculator reads the kinds BV, BVR, RVV
+// and KVV from the column fmodel.
+KnowledgeTopic wiringInsulation()
+{
+    const char *bv = "GB/T 5023.3-2008 (227 IEC 01)、JB/T 8734.2";
+    const char *bvSmall = "JB/T 8734.2-2016";
+    const char *bvr = "GB/T 5023.3-2008 (227 IEC 02)、JB/T 8734.2";
+    const char *rvv = "GB/T 5023.5-2008 (227 IEC 53)、JB/T 8734.4";
+    const char *kvv = "GB/T 9330.2-2008";
+    const char *bvKinds = "BV、BLV";
+    const char *rvvKinds = "RVV、RVVP";
+    const char *kvvKinds = "KVV、KVVP、KVV22";
+    // clang-format off
+    return {
+        "pik_wireinsulation",
+        "电线及控制电缆绝缘标称厚度 (GB/T 5023 / JB/T 8734 / GB/T 9330)",
+        {{"fmodel", "类别", 60, 0},
+         {"fmodels", "适用型号", 120, -1},
+         {"fvoltage", "额定电压", 80, 0},
+         {"fsection", "标称截面(mm²)", 90, 0},
+         {"fthickness", "绝缘标称厚度(mm)", 110, 1},
+         {"fsource", "依据", 260, -1}},
+        {
+            {"BV", bvKinds, "300/500V", "0.75", "0.6", bvSmall},
+            {"BV", bvKinds, "300/500V", "1",    "0.6", bvSmall},
+            {"BV", bvKinds, "450/750V", "1.5",  "0.7", bv},
+            {"BV", bvKinds, "450/750V", "2.5",  "0.8", bv},
+            {"BV", bvKinds, "450/750V", "4",    "0.8", bv},
+            {"BV", bvKinds, "450/750V", "6",    "0.8", bv},
+            {"BV", bvKinds, "450/750V", "10",   "1.0", bv},
+            {"BV", bvKinds, "450/750V", "16",   "1.0", bv},
+            {"BV", bvKinds, "450/750V", "25",   "1.2", bv},
+            {"BV", bvKinds, "450/750V", "35",   "1.2", bv},
+            {"BV", bvKinds, "450/750V", "50",   "1.4", bv},
+            {"BV", bvKinds, "450/750V", "70",   "1.4", bv},
+            {"BV", bvKinds, "450/750V", "95",   "1.6", bv},
+            {"BV", bvKinds, "450/750V", "120",  "1.6", bv},
+            {"BV", bvKinds, "450/750V", "150",  "1.8", bv},
+            {"BV", bvKinds, "450/750V", "185",  "2.0", bv},
+            {"BV", bvKinds, "450/750V", "240",  "2.2", bv},
+            {"BV", bvKinds, "450/750V", "300",  "2.4", bv},
+            {"BV", bvKinds, "450/750V", "400",  "2.6", bv},
+            {"BVR", "BVR", "450/750V", "1.5",  "0.7", bvr},
+            {"BVR", "BVR", "450/750V", "2.5",  "0.8", bvr},
+            {"BVR", "BVR", "450/750V", "4",    "0.8", bvr},
+            {"BVR", "BVR", "450/750V", "6",    "0.8", bvr},
+            {"BVR", "BVR", "450/750V", "10",   "1.0", bvr},
+            {"BVR", "BVR", "450/750V", "16",   "1.0", bvr},
+            {"BVR", "BVR", "450/750V", "25",   "1.2", bvr},
+            {"BVR", "BVR", "450/750V", "35",   "1.2", bvr},
+            {"BVR", "BVR", "450/750V", "50",   "1.4", bvr},
+            {"BVR", "BVR", "450/750V", "70",   "1.4", bvr},
+            {"BVR", "BVR", "450/750V", "95",   "1.6", bvr},
+            {"BVR", "BVR", "450/750V", "120",  "1.6", bvr},
+            {"BVR", "BVR", "450/750V", "150",  "1.8", bvr},
+            {"BVR", "BVR", "450/750V", "185",  "2.0", bvr},
+            {"BVR", "BVR", "450/750V", "240",  "2.2", bvr},
+            {"RVV", rvvKinds, "300/500V", "0.75", "0.6", rvv},
+            {"RVV", rvvKinds, "300/500V", "1",    "0.6", rvv},
+            {"RVV", rvvKinds, "300/500V", "1.5",  "0.7", rvv},
+            {"RVV", rvvKinds, "300/500V", "2.5",  "0.8", rvv},
+            {"RVV", rvvKinds, "300/500V", "4",    "0.8", rvv},
+            {"RVV", rvvKinds, "300/500V", "6",    "0.8", rvv},
+            {"KVV", kvvKinds, "450/750V", "0.75", "0.6", kvv},
+            {"KVV", kvvKinds, "450/750V", "1",    "0.6", kvv},
+            {"KVV", kvvKinds, "450/750V", "1.5",  "0.7", kvv},
+            {"KVV", kvvKinds, "450/750V", "2.5",  "0.8", kvv},
+            {"KVV", kvvKinds, "450/750V", "4",    "0.8", kvv},
+            {"KVV", kvvKinds, "450/750V", "6",    "0.8", kvv},
+            {"KVV", kvvKinds, "450/750V", "10",   "1.0", kvv},
+        }};
+    // clang-format on
+}
 }  // namespace
 
 const std::vector<KnowledgeTopic> &KnowledgeTopics()
 {
-    static const std::vector<KnowledgeTopic> topics = {resistance(), insulation(), materials(), codeLetters(),
-                                                       models()};
+    static const std::vector<KnowledgeTopic> topics = {resistance(),  insulation(), materials(),
+                                                       codeLetters(), models(),     wiringInsulation()};
     return topics;
 }

@@ -1,5 +1,7 @@
 #include "core/SqlUtil.h"
 
+#include "core/uniData.h"
+
 #include <QAtomicInt>
 #include <QHash>
 #include <QRegularExpression>
@@ -13,6 +15,14 @@ QHash<QString, int> &openTransactions()
 {
     static QHash<QString, int> open;
     return open;
+}
+
+// Outside a transaction every use may be the first since another program
+// replaced the data file; inside one, the file is the one the transaction began on.
+void checkNotReplaced(const QSqlDatabase &db)
+{
+    if (openTransactions().value(db.connectionName()) == 0)
+        CheckDataFileNotReplaced(db);
 }
 }
 
@@ -77,6 +87,7 @@ const QString &TrimmedCharacters()
 
 QSqlQuery RunSql(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
+    checkNotReplaced(db);
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
@@ -89,6 +100,7 @@ QSqlQuery RunSql(const QSqlDatabase &db, const QString &sql, const QVariantList 
 
 SqlStatement::SqlStatement(const QSqlDatabase &db, const QString &sql) : m_query(db), m_sql(sql)
 {
+    checkNotReplaced(db);
     m_query.setForwardOnly(true);
     if (!m_query.prepare(sql))
         throw StatementError(m_query, sql);

@@ -1,7 +1,9 @@
 #include "core/UpgradeDatabase.h"
 
 #include "core/DataFileSchema.h"
+#include "core/DocumentIds.h"
 #include "core/KnowledgeLibrary.h"
+#include "core/MaterialKinds.h"
 #include "core/SqlUtil.h"
 #include "core/uniType.h"
 
@@ -26,25 +28,30 @@ const std::pair<const char *, const char *> kColumns[] = {
     {"cqsalebill", "FGRCB"},          {"cqsalebill", "FLR"},                {"cqsalebill", "FYSLR"},
     {"cqsalebill", "FWSLR"},          {"cqsalequote", "FLR"},               {"cqsalequote", "FYSLR"},
     {"cqsalequote", "FWSLR"},         {"cqconsume", "FConsume2"},           {"cqconsume", "FConsume3"},
-    {"cqconsume", "FConsume4"},
+    {"cqconsume", "FConsume4"},       {"cqmaterial", "FKind"},
 };
 // clang-format on
 
-struct BillGridRow {
+struct GridRow {
+    const char *table;
     const char *field;
     const char *header;
     int width;
     int align;
     int index;
 };
-const BillGridRow kBillGridRows[] = {
-    {"FGRCB", "个人成本", 70, 1, 17},
-    {"FLR", "利润", 70, 1, 18},
-    {"FYSLR", "已收利润", 70, 1, 19},
-    {"FWSLR", "未收利润", 70, 1, 20},
+// clang-format off
+const GridRow kGridRows[] = {
+    {"cqsalebill", "FGRCB", "个人成本", 70, 1, 17},
+    {"cqsalebill", "FLR", "利润", 70, 1, 18},
+    {"cqsalebill", "FYSLR", "已收利润", 70, 1, 19},
+    {"cqsalebill", "FWSLR", "未收利润", 70, 1, 20},
+    {"cqmaterial", "FKind", "材料类别", 70, 0, 9},
 };
+// clang-format on
 
-const char *kLateTables[] = {"cqchangeprice", "cqfriendhint", "p_Main", "p_Detail", "p_Linker", "RC_BODY", "RC_HEAD"};
+const char *kLateTables[] = {"cqchangeprice", "cqfriendhint", "p_Main",  "p_Detail",
+                             "p_Linker",      "RC_BODY",      "RC_HEAD", "cqidcounter"};
 
 QString S(const char *text) { return QString::fromUtf8(text); }
 
@@ -91,17 +98,15 @@ void addReceiptInvoiceColumn(const QSqlDatabase &db)
     transaction.commit();
 }
 
-void addBillGridRows(const QSqlDatabase &db)
+void addGridRows(const QSqlDatabase &db)
 {
-    for (const BillGridRow &r : kBillGridRows)
-        if (!hasRow(
-                db,
-                QStringLiteral("select fitemid from picxGridsetting where FTableName='cqsalebill' and FFieldName=?"),
-                {S(r.field)}))
+    for (const GridRow &r : kGridRows)
+        if (!hasRow(db, QStringLiteral("select fitemid from picxGridsetting where FTableName=? and FFieldName=?"),
+                    {S(r.table), S(r.field)}))
             RunSql(db,
                    QStringLiteral("insert into picxGridsetting(ftablename,ffieldname,fshowname,fwidth,falign,findex)"
                                   "values(?,?,?,?,?,?)"),
-                   {QStringLiteral("cqsalebill"), S(r.field), S(r.header), r.width, r.align, r.index});
+                   {S(r.table), S(r.field), S(r.header), r.width, r.align, r.index});
 }
 
 void addTables(const QSqlDatabase &db)
@@ -135,11 +140,18 @@ QString WelcomeHintText()
 void UpgradeDatabase(const QSqlDatabase &db)
 {
     addParameterRows(db);
+    // Kinds are guessed once, when the column comes: a kind cleared later stays cleared.
+    const bool kindsNew = !ColumnExists(db, QStringLiteral("cqmaterial"), QStringLiteral("FKind"));
     addColumns(db);
+    if (kindsNew)
+        FillPlainMaterialKinds(db);
     addReceiptInvoiceColumn(db);
-    addBillGridRows(db);
+    addGridRows(db);
     addTables(db);  // the hint table before its first row
     addWelcomeHint(db);
+    // Above every id an earlier release used, deleted documents' ids included
+    // as far as bill lines still name them.
+    RaiseDocumentIdCounters(db);
     AddKnowledgeLibrary(db);
     CreateIndexes(db);
 }

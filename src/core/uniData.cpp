@@ -1,10 +1,15 @@
 #include "core/uniData.h"
 
+#include "core/DataFileEvents.h"
 #include "core/SqlUtil.h"
+#include "core/SysParameters.h"
 
 #include <QAtomicInt>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlError>
+#include <sys/stat.h>
 
 TfrmData *frmData = nullptr;
 
@@ -13,6 +18,21 @@ QAtomicInt connectionCounter;
 
 // Another program may read the file while we hold it; writers wait briefly.
 void setWaiting(const QSqlDatabase &db) { RunSql(db, QStringLiteral("PRAGMA busy_timeout = 5000")); }
+
+// The data modules' connections by name, for the check before each use.
+QHash<QString, TfrmData *> &watched()
+{
+    static QHash<QString, TfrmData *> modules;
+    return modules;
+}
+
+TfrmData::FileIdentity identityOf(const QString &path)
+{
+    struct stat st = {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {quint64(st.st_dev), quint64(st.st_ino)};
+}
 }  // namespace
 
 QSqlDatabase OpenSqliteConnection(const QString &connectionName, const QString &file)
@@ -37,6 +57,10 @@ void TfrmData::Connect(const QString &dataFile)
 {
     if (!QFileInfo::exists(dataFile))
         throw DbError(QStringLiteral("数据文件不存在：%1").arg(dataFile));
+    // Taken before the file is opened: a replacement in between is noticed at the first use.
+    m_identity = identityOf(dataFile);
+    m_dataFile = dataFile;
+    watched().insert(m_connectionName, this);
     if (!QSqlDatabase::contains(m_connectionName)) {
         OpenSqliteConnection(m_connectionName, dataFile);
     } else {
@@ -48,7 +72,6 @@ void TfrmData::Connect(const QString &dataFile)
             throw DbError(QStringLiteral("无法打开数据文件 %1：%2").arg(dataFile, db.lastError().text()));
         setWaiting(db);
     }
-    m_dataFile = dataFile;
 }
 
 void TfrmData::Close()
@@ -59,6 +82,7 @@ void TfrmData::Close()
 
 void TfrmData::Disconnect()
 {
+    watched().remove(m_connectionName);
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     Close();
@@ -75,4 +99,17 @@ QSqlDatabase TfrmData::db() const
     if (!QSqlDatabase::contains(m_connectionName))
         throw DbError(QStringLiteral("数据库没有连接。"));
     return QSqlDatabase::database(m_connectionName, false);
+}
+
+void CheckDataFileNotReplaced(const QSqlDatabase &db)
+{
+    TfrmData *data = watched().value(db.connectionName());
+    if (!data || !db.isOpen() || identityOf(data->m_dataFile) == data->m_identity)
+        return;
+    data->Connect(data->m_dataFile);
+    // The program's own parameters come from the restored file from now on.
+    if (data == frmData)
+        LoadSysParas(data->db(), SysParas.AppPath, SysParas);
+    QMetaObject::invokeMethod(DataFileEvents::instance(), &DataFileEvents::replaced, Qt::QueuedConnection);
+    throw DbError(QStringLiteral("数据文件已被还原，请重新打开窗口。"));
 }

@@ -13,7 +13,9 @@ public:
 
     // Opens dataFile (which must exist); throws DbError when it cannot be
     // opened. Opening again keeps the connection, so that the handles the
-    // windows hold (db() copies) stay valid and reach the new file.
+    // windows hold (db() copies) stay valid and reach the new file. The
+    // connection notices when another program replaces the file (see
+    // CheckDataFileNotReplaced).
     void Connect(const QString &dataFile);
     // Closes the file; the connection and its handles stay, unusable until
     // the next Connect.
@@ -24,10 +26,29 @@ public:
     QString DataFile() const { return m_dataFile; }
     QSqlDatabase db() const;
 
+    // The identity of the file a path names (device and file number): a file
+    // put in its place by a restore has another one.
+    struct FileIdentity {
+        quint64 device = 0;
+        quint64 number = 0;
+        bool operator==(const FileIdentity &) const = default;
+    };
+
 private:
+    friend void CheckDataFileNotReplaced(const QSqlDatabase &db);
     QString m_connectionName;
     QString m_dataFile;
+    FileIdentity m_identity;
 };
+
+// Called before each statement outside a transaction (and so before each
+// transaction) on db. When db is a data module's connection whose data file
+// another program has replaced since it was opened (a restore by the command
+// line or a second desktop program), it opens the new file, tells the open
+// windows (DataFileEvents::replaced, once the running command is over) and
+// throws DbError "数据文件已被还原，请重新打开窗口。": what the running
+// command read came from the old file. The next use works on the new one.
+void CheckDataFileNotReplaced(const QSqlDatabase &db);
 
 // The program's data module, set by start-up (null in tests that make their own).
 extern TfrmData *frmData;

@@ -102,14 +102,18 @@ QString NextBillNo(const QSqlDatabase &db, const QString &counterName, int width
     const qlonglong n = counter.trimmed().toLongLong(&ok);
     if (!ok)
         throw DbError(QStringLiteral("单据编号【%1】的值“%2”不是有效的整数。").arg(counterName, counter));
-    QString prefix;
+    return BillNoPrefix(counterName) + QString::number(n + 1).rightJustified(width, QLatin1Char('0'));
+}
+
+QString BillNoPrefix(const QString &counterName)
+{
     if (counterName == QStringLiteral("单据编号"))
-        prefix = SysParas.BillPrefix;
-    else if (counterName == QStringLiteral("单据编号(报价)"))
-        prefix = SysParas.QuotePrefix;
-    else if (counterName == QStringLiteral("单据编号(收款)"))
-        prefix = SysParas.ReceiptPrefix;
-    return prefix + QString::number(n + 1).rightJustified(width, QLatin1Char('0'));
+        return SysParas.BillPrefix;
+    if (counterName == QStringLiteral("单据编号(报价)"))
+        return SysParas.QuotePrefix;
+    if (counterName == QStringLiteral("单据编号(收款)"))
+        return SysParas.ReceiptPrefix;
+    return {};
 }
 
 QString AmountInCapitals(double amount)

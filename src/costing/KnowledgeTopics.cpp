@@ -4,6 +4,7 @@
 #include "core/SqlUtil.h"
 #include "core/TreeRows.h"
 #include "core/uniFunction.h"
+#include "platform/CsvText.h"
 #include "platform/GridCells.h"
 
 #include <QStringList>
@@ -45,18 +46,6 @@ CellPos FindInGrid(const GridCells &cells, const QString &text, CellPos from, bo
     return {};
 }
 
-namespace {
-QString csvField(const QString &text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
-        !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-}  // namespace
-
 QByteArray GridCsv(const GridCells &cells)
 {
     QList<int> shown;
@@ -67,8 +56,8 @@ QByteArray GridCsv(const GridCells &cells)
     const auto line = [&](int row) {
         QStringList fields;
         for (int col : shown)
-            fields << csvField(cells.cell(col, row));
-        out += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+            fields << cells.cell(col, row);
+        out += CsvLine(fields) + QStringLiteral("\r\n");
     };
     line(GridCells::HeaderRow);
     for (int row = 1; row <= cells.rowCount(); ++row) {

@@ -29,6 +29,6 @@ CellPos FindInGrid(const GridCells &cells, const QString &text, CellPos from, bo
 
 // The grid as the user sees it, as CSV in UTF-8: a header row of the shown
 // columns' captions, then one line per data row (the row numbers and hidden
-// columns left out; an empty grid's blank row too). Fields with a comma,
-// quote or line break are quoted, quotes doubled; lines end with CRLF.
+// columns left out; an empty grid's blank row too). Fields as CsvField
+// writes them; lines end with CRLF.
 QByteArray GridCsv(const GridCells &cells);

@@ -46,7 +46,7 @@ CheckResult SaveMaterialClass(const QSqlDatabase &db, int id, const QString &typ
 CheckResult SaveMaterial(const QSqlDatabase &db, int id, const MaterialFields &typed)
 {
     MaterialFields f = typed;
-    for (QString *s : {&f.name, &f.price, &f.unit, &f.englishName, &f.density, &f.fullName, &f.memo})
+    for (QString *s : {&f.name, &f.price, &f.unit, &f.englishName, &f.density, &f.fullName, &f.memo, &f.kind})
         *s = s->trimmed();
     if (f.name.isEmpty())
         return CheckResult::fail(QStringLiteral("必须输入【材料简称】！"), int(MaterialField::Name));
@@ -69,15 +69,15 @@ CheckResult SaveMaterial(const QSqlDatabase &db, int id, const MaterialFields &t
         RunSql(
             db,
             QStringLiteral("insert into cqmaterial(FItemID,FParentID,FName,FAllName,FEngName,FMidu,FUnit,FPrice,FMemo,"
-                           "FHide,FIndex) values(?,?,?,?,?,?,?,?,?,0,?)"),
-            {newId, f.classId, f.name, f.fullName, f.englishName, f.density, f.unit, price, f.memo, index});
+                           "FHide,FIndex,FKind) values(?,?,?,?,?,?,?,?,?,0,?,?)"),
+            {newId, f.classId, f.name, f.fullName, f.englishName, f.density, f.unit, price, f.memo, index, f.kind});
         t.commit();
     } else {
         // A price changed here is not logged: the log follows the list.
         RunSql(db,
                QStringLiteral("update cqmaterial set FName=?,FAllName=?,FEngName=?,FMidu=?,FUnit=?,FPrice=?,FMemo=?,"
-                              "FParentID=? where FItemID=?"),
-               {f.name, f.fullName, f.englishName, f.density, f.unit, price, f.memo, f.classId, id});
+                              "FParentID=?,FKind=? where FItemID=?"),
+               {f.name, f.fullName, f.englishName, f.density, f.unit, price, f.memo, f.classId, f.kind, id});
     }
     return {};
 }
@@ -86,13 +86,14 @@ MaterialFields LoadMaterial(const QSqlDatabase &db, int id)
 {
     QSqlQuery q =
         RunSql(db,
-               QStringLiteral("select FName,FPrice,FUnit,FEngName,FMidu,FAllName,FMemo,FParentID from cqmaterial "
+               QStringLiteral("select FName,FPrice,FUnit,FEngName,FMidu,FAllName,FMemo,FParentID,FKind from cqmaterial "
                               "where FItemID=?"),
                {id});
     MaterialFields f;
     if (q.next())
-        f = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-             q.value(4).toString(), q.value(5).toString(), q.value(6).toString(), q.value(7).toInt()};
+        f = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+             q.value(3).toString(), q.value(4).toString(), q.value(5).toString(),
+             q.value(6).toString(), q.value(7).toInt(),    q.value(8).toString()};
     return f;
 }
 

@@ -18,6 +18,7 @@ struct MaterialFields {
     QString fullName;  // 材料全称
     QString memo;
     int classId = 0;  // 0 = none chosen
+    QString kind;     // one of MaterialKinds() or empty
 };
 
 enum class MaterialField { Name = 1, Price, Unit, Class };

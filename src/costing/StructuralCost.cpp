@@ -5,12 +5,10 @@
 
 #include <QStringList>
 
-namespace {
-// The first product with this model and specification, or 0. Stored texts
-// may end in blanks (a full-width or no-break space typed with them): they
-// are cut as from the typed ones. The plain match, which the index finds,
-// is tried first.
-qlonglong findProduct(const QSqlDatabase &db, const QString &model, const QString &spec)
+// Stored texts may end in blanks (a full-width or no-break space typed with
+// them): they are cut as from the typed ones. The plain match, which the
+// index finds, is tried first.
+qlonglong FindProduct(const QSqlDatabase &db, const QString &model, const QString &spec)
 {
     const QString m = model.trimmed(), s = spec.trimmed();
     QVariant id =
@@ -22,6 +20,8 @@ qlonglong findProduct(const QSqlDatabase &db, const QString &model, const QStrin
                        {TrimmedCharacters(), m, TrimmedCharacters(), s});
     return id.isNull() ? 0 : id.toLongLong();
 }
+
+namespace {
 
 // A price as the list shows it: the plain number with at most 15 significant digits.
 QString priceText(double price) { return QString::number(price, 'g', 15); }
@@ -42,7 +42,7 @@ QString StructuralCost(const QSqlDatabase &db, const QString &model, const QStri
         throw DbError(
             QStringLiteral("系统参数【国标还是实际消耗】的值“%1”不正确，应为 1 到 5，请在系统设置中重新选择。")
                 .arg(paras.ConsumptionColumn));
-    const qlonglong product = findProduct(db, model, spec);
+    const qlonglong product = FindProduct(db, model, spec);
     if (product == 0)
         return {};
     const bool withWaste = paras.WasteInCost != QStringLiteral("0");
@@ -68,7 +68,7 @@ QString StructuralCost(const QSqlDatabase &db, const QString &model, const QStri
 
 QString MaterialPriceText(const QSqlDatabase &db, const QString &model, const QString &spec)
 {
-    const qlonglong product = findProduct(db, model, spec);
+    const qlonglong product = FindProduct(db, model, spec);
     if (product == 0)
         return {};
     QSqlQuery q =

@@ -8,6 +8,10 @@
 #include <QSqlDatabase>
 #include <QString>
 
+// The first product with this model and specification (trimmed, any letter
+// case), or 0.
+qlonglong FindProduct(const QSqlDatabase &db, const QString &model, const QString &spec);
+
 // The cost of the product with this model and specification (trimmed, any
 // letter case) formatted with paras.PriceFormat; empty when no product
 // matches. Materials that no longer exist count at price 0. Throws DbError

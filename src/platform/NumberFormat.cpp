@@ -1,6 +1,7 @@
 #include "platform/NumberFormat.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -178,7 +179,20 @@ QString FormatNumber(double value, const QString &pattern)
     const QString number = QString::fromLatin1(text.data(), qsizetype(text.size()));
     return p.prefix.isEmpty() && p.suffix.isEmpty() ? number : p.prefix + number + p.suffix;
 }
-QString GeneralNumber(double value) { return QString::number(value, 'g', 15); }
+QString GeneralNumber(double value)
+{
+    if (!std::isfinite(value))
+        return QString::number(value);
+    // Fifteen significant digits hide a sum's binary noise; a figure of more
+    // than thirteen integer digits still keeps its cents (fifteen digits
+    // would round them off, and 'g' would turn it into an exponent that no
+    // pattern prints right). Rounded on the shortest decimal form, as
+    // FormatNumber rounds.
+    const double magnitude = std::fabs(value);
+    const int integerDigits = magnitude < 1 ? 0 : int(std::floor(std::log10(magnitude))) + 1;
+    const int decimals = std::max(2, 15 - integerDigits);
+    return FormatNumber(value, QStringLiteral("0.") + QString(decimals, QLatin1Char('#')));
+}
 
 double ParseNumber(const QString &text, bool *ok)
 {

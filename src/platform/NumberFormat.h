@@ -9,7 +9,8 @@
 QString FormatNumber(double value, const QString &pattern);
 
 // The general form of a number: at most 15 significant digits, so that sums
-// such as 0.1 + 0.2 read 0.3.
+// such as 0.1 + 0.2 read 0.3, yet always the cents of a large figure; never
+// an exponent.
 QString GeneralNumber(double value);
 
 // Rounds half away from zero to the given decimals, on the shortest decimal form.

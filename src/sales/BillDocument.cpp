@@ -54,13 +54,16 @@ void insertLine(SqlStatement &insert, const BillHeader &h, const QVariantList &h
 {
     const int entry = line.at(DocCol::EntryId).toInt();
     const auto number = [&](int col, const char *name) {
-        return LineNumberValue(line, col, entry, QString::fromUtf8(name));
+        const bool amount = col == BillCol::Amount || col == BillCol::ProfitReceived;
+        return LineNumberValue(line, col, entry, QString::fromUtf8(name),
+                               amount ? NumberBound::Amount : NumberBound::Unit);
     };
     const auto id = [&](int col, const char *name) { return qRound64(number(col, name)); };
     const double qty = number(DocCol::Qty, "数量"), price = number(BillCol::Price, "单价"),
                  cost = number(BillCol::PersonalCost, "个人成本"),
                  received = number(BillCol::ProfitReceived, "已收利润");
     const double profit = (price - cost) * qty;
+    CheckAmountBound(profit, entry, QStringLiteral("利润"));
     QVariantList values{interId, entry};
     values << header;
     values << line.at(DocCol::Code) << line.at(DocCol::Name) << line.at(DocCol::Model) << line.at(DocCol::Spec) << qty
@@ -69,6 +72,31 @@ void insertLine(SqlStatement &insert, const BillHeader &h, const QVariantList &h
            << line.at(BillCol::Description) << id(BillCol::QuoteInterId, "报价单内码")
            << id(BillCol::QuoteEntryId, "报价单行号") << h.invoicing.trimmed() << profit << profit - received;
     insert.run(values);
+}
+
+// A link the bill had may name a line its quote no longer has; a new link to
+// a stored quote must name one of its lines, or the link would count against
+// whatever line later takes that number. (A link to a quote that is gone
+// counts against nothing: its id is never drawn again.)
+CheckResult checkNewLinks(const QSqlDatabase &db, const QList<LineCells> &lines, const QuoteLineKeys &linkedBefore,
+                          const QString &requiredFields)
+{
+    for (int i = 0; i < lines.size(); ++i) {
+        const LineCells &line = lines.at(i);
+        const QuoteLineKey key{line.at(BillCol::QuoteInterId).trimmed().toInt(),
+                               line.at(BillCol::QuoteEntryId).trimmed().toInt()};
+        if (key.interId <= 0 || key.entryId <= 0 || linkedBefore.contains(key) || !IsFilledLine(line, requiredFields))
+            continue;
+        const QVariant quoteRows = SqlScalar(db, QStringLiteral("select count(*) from cqsalequote where FInterID=?"),
+                                             {key.interId}),
+                       found = SqlScalar(db,
+                                         QStringLiteral("select count(*) from cqsalequote "
+                                                        "where FInterID=? and FEntryID=?"),
+                                         {key.interId, key.entryId});
+        if (quoteRows.toInt() > 0 && found.toInt() == 0)
+            return CheckResult::fail(BillTexts::QuoteLineGone(i + 1), int(DocumentField::Lines));
+    }
+    return {};
 }
 
 void recomputeProfits(const QSqlDatabase &db, int interId)
@@ -112,21 +140,32 @@ BillSaveResult SaveBill(const QSqlDatabase &db, const BillDocument &bill, const 
     if (!result.check.ok())
         return result;
     DbTransaction transaction(db);
+    result.check = CheckStillStored(db, BillKind, bill.interId);
+    if (!result.check.ok())
+        return result;
     QuoteLineKeys touched = bill.interId != 0 ? LinkedQuoteLines(db, bill.interId) : QuoteLineKeys();
+    result.check = checkNewLinks(db, bill.lines, touched, paras.RequiredFields);
+    if (!result.check.ok())
+        return result;
     SavedDocument saved;
     QList<LineCells> lines;
-    result.check =
-        ReplaceDocumentRows(db, BillKind, bill.interId, bill.header.billNo, saved, [&](const SavedDocument &s) {
+    result.check = ReplaceDocumentRows(
+        db, BillKind, bill.interId, bill.header.billNo, saved,
+        [&](const SavedDocument &s) {
             BillHeader header = bill.header;
             header.billNo = s.billNo;
             const QVariantList headerValues = DocumentHeaderValues(header);
             lines = FilledLines(bill.lines, paras.RequiredFields, s.interId);
             SqlStatement insert(db, kInsert);
+            double total = 0;
             for (LineCells &line : lines) {
                 fillPersonalCost(line, paras);
                 insertLine(insert, header, headerValues, s.interId, line);
+                total += line.number(BillCol::Amount).value_or(0);
             }
-        });
+            CheckAmountBound(total, 0, QStringLiteral("合计金额"));
+        },
+        bill.newNumber);
     if (!result.check.ok())
         return result;
     touched.unite(LinkedQuoteLines(db, saved.interId));

@@ -12,7 +12,8 @@
 #include "sales/DeliveredQuantities.h"
 #include "sales/SalesDocument.h"
 
-inline const DocumentKind BillKind{QStringLiteral("cqsalebill"), QStringLiteral("单据编号")};
+inline const DocumentKind BillKind{QStringLiteral("cqsalebill"), QStringLiteral("单据编号"), true,
+                                   QStringLiteral("送货单")};
 
 // The invoicing states the header offers; any other text is kept as typed.
 inline const QString InvoicedState = QStringLiteral("出货已开票");
@@ -22,10 +23,15 @@ struct BillHeader : DocumentHeader {
     QString invoicing;  // finvoice
 };
 
+namespace BillTexts {
+inline QString QuoteLineGone(int line) { return QStringLiteral("第%1行引入的报价单行已不存在，没有保存。").arg(line); }
+}  // namespace BillTexts
+
 struct BillDocument {
     int interId = 0;  // 0: not saved yet
     BillHeader header;
     QList<LineCells> lines;
+    NewNumber newNumber = NewNumber::Draw;
 };
 
 // The bill's rows in line order, after its profit (FLR = (price − personal
@@ -47,6 +53,9 @@ struct BillSaveResult {
 // personal cost reads exactly "0" (blank counts as "0"; "0.00" does not) is
 // stored, and returned, with its price as personal cost. The delivered
 // quantities of the quote lines linked before and after commit with the rows.
+// A line may link to a line of a stored quote that the bill did not link to
+// before only when the quote has that line (BillTexts::QuoteLineGone, its
+// place in lines).
 // Throws DbError or AppError with nothing changed.
 BillSaveResult SaveBill(const QSqlDatabase &db, const BillDocument &bill, const TSysParas &paras = SysParas);
 

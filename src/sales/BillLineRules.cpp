@@ -11,7 +11,7 @@ namespace {
 // cell in its pattern. A blank cell counts 0 for the amount.
 CellEdit quantityOrPrice(const LineCells &line, int col, const QString &v, const QString &pattern)
 {
-    CellEdit e{line, false, false};
+    CellEdit e{line, false, false, {}};
     const std::optional<double> typed = CellNumber(v);
     if (!v.isEmpty() && !typed) {
         e.refused = true;
@@ -25,22 +25,20 @@ CellEdit quantityOrPrice(const LineCells &line, int col, const QString &v, const
 
 CellEdit numberCell(const LineCells &line, int col, const QString &typed, const QString &v)
 {
-    CellEdit e{line, false, false};
+    CellEdit e{line, false, false, {}};
     if (!v.isEmpty() && !CellNumber(v))
         e.refused = true;
     else
         e.line.set(col, typed);
     return e;
 }
-}  // namespace
-
-CellEdit ComputeBillCell(const LineCells &line, int col, const QString &typed, const TSysParas &paras)
+CellEdit computeBillCell(const LineCells &line, int col, const QString &typed, const TSysParas &paras)
 {
     const QString v = typed.trimmed();
     switch (col) {
     case DocCol::Model:
     case DocCol::Spec: {
-        CellEdit e{line, false, false};
+        CellEdit e{line, false, false, {}};
         e.line.set(col, typed);
         if (!v.isEmpty() && e.line.isBlank(DocCol::Unit))
             e.line.set(DocCol::Unit, paras.DefaultUnit);
@@ -55,11 +53,25 @@ CellEdit ComputeBillCell(const LineCells &line, int col, const QString &typed, c
     case BillCol::ProfitReceived:
         return numberCell(line, col, typed, v);
     default: {
-        CellEdit e{line, false, false};
+        CellEdit e{line, false, false, {}};
         e.line.set(col, typed);
         return e;
     }
     }
+}
+}  // namespace
+
+CellEdit ComputeBillCell(const LineCells &line, int col, const QString &typed, const TSysParas &paras)
+{
+    CellEdit edit = computeBillCell(line, col, typed, paras);
+    RefuseBeyondBounds(edit, line,
+                       {{DocCol::Qty, NumberBound::Unit, "数量"},
+                        {BillCol::Price, NumberBound::Unit, "单价"},
+                        {BillCol::PersonalCost, NumberBound::Unit, "个人成本"},
+                        {BillCol::Amount, NumberBound::Amount, "金额"},
+                        {BillCol::Profit, NumberBound::Amount, "利润"},
+                        {BillCol::ProfitReceived, NumberBound::Amount, "已收利润"}});
+    return edit;
 }
 
 QString LastBillPersonalCost(const QSqlDatabase &db, const QString &model, const QString &spec)

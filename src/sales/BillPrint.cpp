@@ -36,6 +36,8 @@ SalesPrintout BillPrintout(const QSqlDatabase &db, int interId)
     p.add(QStringLiteral("总数量"), quantity.isNull() ? QString() : GeneralNumber(quantity.toDouble()));
     p.add(QStringLiteral("总金额"), amount.isNull() ? QString() : GeneralNumber(amount.toDouble()));
     p.add(QStringLiteral("大写"), AmountInCapitals(amount.toDouble()));
+    AddQrCodeText(p, p.value(QStringLiteral("单号")), p.value(QStringLiteral("日期")), h.customer.trimmed(),
+                  amount.toDouble());
 
     p.lineSql = QStringLiteral(
         "select FInterID as 内码, FEntryID as 行号, FBianma as 编码, FName as 产品名称, FXinghao as 型号, "

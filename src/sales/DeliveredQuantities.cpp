@@ -14,6 +14,38 @@ QuoteLineKeys LinkedQuoteLines(const QSqlDatabase &db, int billInterId)
     return keys;
 }
 
+QHash<int, double> DeliveredByLine(const QSqlDatabase &db, int quoteInterId)
+{
+    QHash<int, double> delivered;
+    QSqlQuery q = RunSql(db,
+                         QStringLiteral("select FQuoteEntryID,sum(FQty) from cqsalebill "
+                                        "where FQuoteInterID=? and FQuoteEntryID>0 group by FQuoteEntryID"),
+                         {quoteInterId});
+    while (q.next())
+        delivered.insert(q.value(0).toInt(), q.value(1).toDouble());
+    return delivered;
+}
+
+void MoveBillLinks(const QSqlDatabase &db, int quoteInterId, const QHash<int, int> &newEntryOf)
+{
+    DbTransaction transaction(db);
+    // First to the negated new number (no link is negative), then all back.
+    SqlStatement move(db, QStringLiteral("update cqsalebill set FQuoteEntryID=? "
+                                         "where FQuoteInterID=? and FQuoteEntryID=?"));
+    bool moved = false;
+    for (auto it = newEntryOf.cbegin(); it != newEntryOf.cend(); ++it)
+        if (it.key() != it.value()) {
+            move.run({-it.value(), quoteInterId, it.key()});
+            moved = true;
+        }
+    if (moved)
+        RunSql(db,
+               QStringLiteral("update cqsalebill set FQuoteEntryID=-FQuoteEntryID "
+                              "where FQuoteInterID=? and FQuoteEntryID<0"),
+               {quoteInterId});
+    transaction.commit();
+}
+
 void UpdateDeliveredQuantities(const QSqlDatabase &db, const QuoteLineKeys &quoteLines)
 {
     if (quoteLines.isEmpty())

@@ -24,6 +24,16 @@ using QuoteLineKeys = QSet<QuoteLineKey>;
 // The quote lines the stored lines of bill billInterId link to.
 QuoteLineKeys LinkedQuoteLines(const QSqlDatabase &db, int billInterId);
 
+// The lines of quote quoteInterId that bill lines link to, by FEntryID, each
+// with the quantity they delivered (their sum). A line in it has deliveries,
+// even when they add up to 0.
+QHash<int, double> DeliveredByLine(const QSqlDatabase &db, int quoteInterId);
+
+// Moves the links of bill lines to lines of quote quoteInterId from each old
+// FEntryID to its new one (a save that removed or reordered the quote's
+// lines), all at once, so that links swapped between two lines do not meet.
+void MoveBillLinks(const QSqlDatabase &db, int quoteInterId, const QHash<int, int> &newEntryOf);
+
 // Recomputes FOutQty of the given quote lines from the bill lines linked to
 // them now. Keys without both ids above 0 are no links and are skipped.
 void UpdateDeliveredQuantities(const QSqlDatabase &db, const QuoteLineKeys &quoteLines);

@@ -3,6 +3,8 @@
 #include "platform/GridCells.h"
 #include "platform/NumberFormat.h"
 
+#include <cmath>
+
 LineCells::LineCells(int columns)
 {
     for (int i = 0; i < columns; ++i)
@@ -47,6 +49,33 @@ std::optional<double> CellNumber(const QString &text)
 }
 
 QString Fmt2(double value) { return FormatNumber(value, QStringLiteral("0.00")); }
+
+QString BeyondBoundMessage(double value, double bound, const QString &name)
+{
+    if (std::fabs(value) <= bound)
+        return {};
+    const QString limit =
+        FormatNumber(bound, bound == std::floor(bound) ? QStringLiteral("0,") : QStringLiteral("0,.00"));
+    return QStringLiteral("【%1】超出范围：不能超过 %2。").arg(name, limit);
+}
+
+void RefuseBeyondBounds(CellEdit &edit, const LineCells &before, std::initializer_list<BoundedColumn> columns)
+{
+    if (edit.refused)
+        return;
+    for (const BoundedColumn &c : columns) {
+        if (edit.line.at(c.col) == before.at(c.col))
+            continue;
+        const std::optional<double> value = edit.line.number(c.col);
+        if (!value)
+            continue;
+        const QString message = BeyondBoundMessage(*value, c.bound, QString::fromUtf8(c.name));
+        if (!message.isEmpty()) {
+            edit = CellEdit{before, true, false, message};
+            return;
+        }
+    }
+}
 
 bool IsFilledLine(const LineCells &line, const QString &requiredFields)
 {

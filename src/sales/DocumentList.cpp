@@ -112,6 +112,7 @@ void FillDocumentList(const QSqlDatabase &db, GridCells &grid, const DocumentLis
     if (filter.kind == ListedKind::Receipt) {
         FillReceiptList(db, grid, filter.from, filter.to, filter.customer);
         grid.setColumnWidth(0, kRowNumberWidth);
+        grid.setColumnWidth(1, 0);  // FInterID, hidden as in the other layouts
     } else {
         fillFixedColumns(db, grid, filter, paras);
     }

@@ -2,7 +2,9 @@
 
 #include "core/uniFunction.h"
 #include "costing/GridTotals.h"
+#include "platform/GridCells.h"
 #include "platform/NumberFormat.h"
+#include "sales/DocumentLine.h"
 
 DocumentTotals SumDocumentLines(const GridCells &grid, const TotalColumns &columns)
 {
@@ -16,4 +18,15 @@ DocumentTotals SumDocumentLines(const GridCells &grid, const TotalColumns &colum
             GrossMarginPercent(grid, columns.quantity, columns.cost, columns.price, MarginRows::CostAndPrice);
     totals.capitals = AmountInCapitals(ParseNumber(totals.amount));
     return totals;
+}
+
+QString AmountTotalBeyondBound(const GridCells &grid, int amountColumn, int row, const LineCells &line)
+{
+    if (amountColumn <= 0)
+        return {};
+    double total = line.number(amountColumn).value_or(0);
+    for (int r = 1; r <= grid.rowCount(); ++r)
+        if (r != row)
+            total += CellNumber(grid.cell(amountColumn, r)).value_or(0);
+    return BeyondBoundMessage(total, NumberBound::Amount, QStringLiteral("合计金额"));
 }

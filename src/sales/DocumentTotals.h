@@ -26,3 +26,9 @@ struct TotalColumns {
 // Sums of the data rows (blank cells count 0, a text that is no number makes
 // a total "0.00"), the overall margin, and the capitals of the amount total.
 DocumentTotals SumDocumentLines(const GridCells &grid, const TotalColumns &columns);
+
+class LineCells;
+
+// The refusal of an edit that would take the document's amount total beyond
+// NumberBound::Amount (row's line replaced by line); empty when it stays within.
+QString AmountTotalBeyondBound(const GridCells &grid, int amountColumn, int row, const LineCells &line);

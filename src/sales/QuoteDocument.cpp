@@ -4,6 +4,10 @@
 #include "platform/NumberFormat.h"
 #include "sales/DeliveredQuantities.h"
 
+#include <QSet>
+#include <algorithm>
+#include <limits>
+
 namespace {
 // The stored column of each grid column, in grid order.
 // clang-format off
@@ -43,7 +47,9 @@ void insertLine(SqlStatement &insert, const QuoteHeader &h, const QVariantList &
 {
     const int entry = line.at(DocCol::EntryId).toInt();
     const auto number = [&](int col, const char *name) {
-        return LineNumberValue(line, col, entry, QString::fromUtf8(name));
+        const bool amount = col == QuoteCol::Amount || col == QuoteCol::Profit;
+        return LineNumberValue(line, col, entry, QString::fromUtf8(name),
+                               amount ? NumberBound::Amount : NumberBound::Unit);
     };
     QVariantList values{interId, entry};
     values << header;
@@ -55,6 +61,53 @@ void insertLine(SqlStatement &insert, const QuoteHeader &h, const QVariantList &
            << number(QuoteCol::CostMargin, "成本毛利率") << number(QuoteCol::QuoteMargin, "报价毛利率")
            << number(QuoteCol::Profit, "利润") << h.challenge.trimmed() << line.at(QuoteCol::MaterialPrice).trimmed();
     insert.run(values);
+}
+
+// The stored line each filled line of a quote comes from (0: a new line),
+// with its place among the quote's lines. A stored line is claimed once.
+struct StoredOrigin {
+    int entry;
+    int place;
+    double quantity;
+};
+QList<StoredOrigin> storedOrigins(const QSqlDatabase &db, const QuoteDocument &quote, const QString &requiredFields)
+{
+    QSet<int> stored;
+    if (quote.interId != 0)
+        for (QSqlQuery q =
+                 RunSql(db, QStringLiteral("select FEntryID from cqsalequote where FInterID=?"), {quote.interId});
+             q.next();)
+            stored.insert(q.value(0).toInt());
+    QList<StoredOrigin> origins;
+    for (int i = 0; i < quote.lines.size(); ++i) {
+        const LineCells &line = quote.lines.at(i);
+        if (!IsFilledLine(line, requiredFields))
+            continue;
+        int entry = line.at(DocCol::EntryId).trimmed().toInt();
+        if (!stored.remove(entry))
+            entry = 0;
+        // Blank is 0; a quantity that is not a number is refused by the insert.
+        const double quantity = line.isBlank(DocCol::Qty)
+                                    ? 0
+                                    : CellNumber(line.at(DocCol::Qty)).value_or(std::numeric_limits<double>::max());
+        origins << StoredOrigin{entry, i + 1, quantity};
+    }
+    return origins;
+}
+
+CheckResult checkDeliveredLines(const QList<StoredOrigin> &origins, const QHash<int, double> &delivered)
+{
+    QList<int> removed = delivered.keys();
+    for (const StoredOrigin &o : origins)
+        removed.removeOne(o.entry);
+    if (!removed.isEmpty())
+        return CheckResult::fail(QuoteTexts::LineDelivered(*std::min_element(removed.cbegin(), removed.cend())),
+                                 int(DocumentField::Lines));
+    constexpr double kTolerance = 1e-9;
+    for (const StoredOrigin &o : origins)
+        if (delivered.contains(o.entry) && o.quantity < delivered.value(o.entry) - kTolerance)
+            return CheckResult::fail(QuoteTexts::BelowDelivered(o.place), int(DocumentField::Lines));
+    return {};
 }
 }  // namespace
 
@@ -92,22 +145,44 @@ QuoteSaveResult SaveQuote(const QSqlDatabase &db, const QuoteDocument &quote, co
     result.check = CheckDocumentSave(db, QuoteKind, quote.interId, quote.header, quote.lines, paras.RequiredFields);
     if (!result.check.ok())
         return result;
+    // Under the write lock: no bill can deliver from the quote meanwhile.
+    DbTransaction transaction(db);
+    result.check = CheckStillStored(db, QuoteKind, quote.interId);
+    if (!result.check.ok())
+        return result;
+    const QList<StoredOrigin> origins = storedOrigins(db, quote, paras.RequiredFields);
+    const QHash<int, double> delivered = quote.interId != 0 ? DeliveredByLine(db, quote.interId) : QHash<int, double>();
+    result.check = checkDeliveredLines(origins, delivered);
+    if (!result.check.ok())
+        return result;
     SavedDocument saved;
     QList<LineCells> lines;
-    result.check =
-        ReplaceDocumentRows(db, QuoteKind, quote.interId, quote.header.billNo, saved, [&](const SavedDocument &s) {
+    result.check = ReplaceDocumentRows(
+        db, QuoteKind, quote.interId, quote.header.billNo, saved,
+        [&](const SavedDocument &s) {
             QuoteHeader header = quote.header;
             header.billNo = s.billNo;
             const QVariantList headerValues = DocumentHeaderValues(header);
             lines = FilledLines(quote.lines, paras.RequiredFields, s.interId);
             SqlStatement insert(db, kInsert);
-            for (const LineCells &line : lines)
+            double total = 0;
+            for (const LineCells &line : lines) {
                 insertLine(insert, header, headerValues, s.interId, line);
+                total += line.number(QuoteCol::Amount).value_or(0);
+            }
+            CheckAmountBound(total, 0, QStringLiteral("合计金额"));
+            QHash<int, int> newEntryOf;
+            for (int i = 0; i < origins.size(); ++i)
+                if (delivered.contains(origins.at(i).entry))
+                    newEntryOf.insert(origins.at(i).entry, i + 1);
+            MoveBillLinks(db, s.interId, newEntryOf);
             // The rows are new; what bills delivered from their lines is not.
             UpdateDeliveredQuantitiesOfQuote(db, s.interId);
-        });
+        },
+        quote.newNumber);
     if (!result.check.ok())
         return result;
+    transaction.commit();
     result.saved = quote;
     result.saved.interId = saved.interId;
     result.saved.header.billNo = saved.billNo;

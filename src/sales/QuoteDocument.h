@@ -6,17 +6,26 @@
 #include "sales/QuoteLineRules.h"
 #include "sales/SalesDocument.h"
 
-inline const DocumentKind QuoteKind{QStringLiteral("cqsalequote"), QStringLiteral("单据编号(报价)")};
+inline const DocumentKind QuoteKind{QStringLiteral("cqsalequote"), QStringLiteral("单据编号(报价)"), true,
+                                    QStringLiteral("报价单")};
 
 struct QuoteHeader : DocumentHeader {
     QString challenge;  // competitor
     QDate validDate;
 };
 
+namespace QuoteTexts {
+inline QString LineDelivered(int line) { return QStringLiteral("第%1行已有送货，不能删除。").arg(line); }
+inline QString BelowDelivered(int line) { return QStringLiteral("第%1行数量不能小于已送货数量。").arg(line); }
+}  // namespace QuoteTexts
+
 struct QuoteDocument {
     int interId = 0;  // 0: not saved yet
     QuoteHeader header;
+    // Column 2 (FEntryID) of a line of a stored quote names the stored line it
+    // was; blank on a line added since.
     QList<LineCells> lines;
+    NewNumber newNumber = NewNumber::Draw;
 };
 
 // The quote's rows in line order. Numbers are written with their patterns
@@ -31,8 +40,11 @@ struct QuoteSaveResult {
 
 // Checks and stores the quote (see SalesDocument.h): the unfilled lines (by
 // 名称型号规格) are dropped, the others numbered from 1 and inserted with the
-// header; their delivered quantities (FOutQty) follow from the bill lines
-// linked to them. Throws DbError or AppError with nothing changed.
+// header. Bill lines linked to a stored line follow it to its new number, and
+// the delivered quantities (FOutQty) follow from the bill lines. A stored
+// line with deliveries may not go (QuoteTexts::LineDelivered, its stored
+// number) nor its quantity drop below them (BelowDelivered, its place in
+// lines). Throws DbError or AppError with nothing changed.
 QuoteSaveResult SaveQuote(const QSqlDatabase &db, const QuoteDocument &quote, const TSysParas &paras = SysParas);
 
 // The FInterIDs of the stored quotes numbered billNo, in order.

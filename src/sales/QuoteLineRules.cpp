@@ -32,7 +32,7 @@ struct Edit {
     const optional<double> q, s, c, p;
 
     explicit Edit(const LineCells &from)
-        : result{from, false, false}, line(result.line), q(from.number(DocCol::Qty)),
+        : result{from, false, false, {}}, line(result.line), q(from.number(DocCol::Qty)),
           s(from.number(QuoteCol::StructuralCost)), c(from.number(QuoteCol::PersonalCost)),
           p(from.number(QuoteCol::Price))
     {
@@ -151,7 +151,8 @@ CellEdit modelOrSpec(Edit &e, int col, const QString &typed, const QString &v, c
 }
 }  // namespace
 
-CellEdit ComputeQuoteCell(const LineCells &line, int col, const QString &typed, const TSysParas &paras)
+namespace {
+CellEdit computeQuoteCell(const LineCells &line, int col, const QString &typed, const TSysParas &paras)
 {
     const QString v = typed.trimmed();
     Edit e(line);
@@ -173,6 +174,22 @@ CellEdit ComputeQuoteCell(const LineCells &line, int col, const QString &typed, 
         e.set(col, typed);
         return e.result;
     }
+}
+}  // namespace
+
+CellEdit ComputeQuoteCell(const LineCells &line, int col, const QString &typed, const TSysParas &paras)
+{
+    CellEdit edit = computeQuoteCell(line, col, typed, paras);
+    RefuseBeyondBounds(edit, line,
+                       {{DocCol::Qty, NumberBound::Unit, "数量"},
+                        {QuoteCol::StructuralCost, NumberBound::Unit, "结构成本"},
+                        {QuoteCol::PersonalCost, NumberBound::Unit, "个人成本"},
+                        {QuoteCol::CostMargin, NumberBound::Unit, "成本毛利率"},
+                        {QuoteCol::Price, NumberBound::Unit, "单价"},
+                        {QuoteCol::QuoteMargin, NumberBound::Unit, "报价毛利率"},
+                        {QuoteCol::Amount, NumberBound::Amount, "金额"},
+                        {QuoteCol::Profit, NumberBound::Amount, "利润"}});
+    return edit;
 }
 
 void ApplyModelSpecStep(const QSqlDatabase &db, LineCells &line, const QString &customer, const TSysParas &paras)

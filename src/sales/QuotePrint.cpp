@@ -40,6 +40,8 @@ SalesPrintout QuotePrintout(const QSqlDatabase &db, int interId)
                                    "length(FMaterialPrice)>0 order by length(FMaterialPrice) desc limit 1"),
                     {interId})
               .toString());
+    AddQrCodeText(p, p.value(QStringLiteral("单号")), p.value(QStringLiteral("日期")), h.customer.trimmed(),
+                  amount.toDouble());
 
     p.lineSql = QStringLiteral(
         "select FInterID as 内码, FEntryID as 行号, FBianma as 编码, FName as 产品名称, FXinghao as 型号, "

@@ -26,6 +26,8 @@ Receipt LoadReceipt(const QSqlDatabase &db, int interId)
     r.memo = text(row, "fmemo");
     const QVariant amount = row.value(QStringLiteral("famount"));
     r.amount = amount.isNull() ? QString() : GeneralNumber(amount.toDouble());
+    r.commissionPercent = row.value(QStringLiteral("FTiChengPerent")).toDouble();
+    r.commission = row.value(QStringLiteral("FTiCheng")).toDouble();
     return r;
 }
 
@@ -38,9 +40,12 @@ CheckResult CheckReceiptSave(const Receipt &r)
     if (IsBlank(r.amount))
         return CheckResult::fail(ReceiptTexts::AmountRequired, int(ReceiptField::Amount));
     bool ok = false;
-    ParseNumber(r.amount, &ok);
+    const double amount = ParseNumber(r.amount, &ok);
     if (!ok)
         return CheckResult::fail(ReceiptTexts::AmountNotANumber, int(ReceiptField::Amount));
+    if (const QString beyond = BeyondBoundMessage(amount, NumberBound::Amount, QStringLiteral("收款金额"));
+        !beyond.isEmpty())
+        return CheckResult::fail(beyond, int(ReceiptField::Amount));
     return {};
 }
 
@@ -52,17 +57,20 @@ ReceiptSaveResult SaveReceipt(const QSqlDatabase &db, const Receipt &receipt)
         return result;
     const double amount = ParseNumber(receipt.amount);
     SavedDocument saved;
-    result.check =
-        ReplaceDocumentRows(db, ReceiptKind, receipt.interId, receipt.billNo, saved, [&](const SavedDocument &s) {
+    result.check = ReplaceDocumentRows(
+        db, ReceiptKind, receipt.interId, receipt.billNo, saved,
+        [&](const SavedDocument &s) {
             RunSql(db,
                    QStringLiteral(
                        "insert into cqsaleshoukuan(finterid,fdate,fbillno,foutstockno,fcs,FInvoiceNo,fcontractno,"
-                       "fzhidan,fjingshou,fyewuyuan,fmemo,famount) values(?,?,?,?,?,?,?,?,?,?,?,?)"),
+                       "fzhidan,fjingshou,fyewuyuan,fmemo,famount,FTiChengPerent,FTiCheng) "
+                       "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                    {s.interId, receipt.date.toString(Qt::ISODate), s.billNo, receipt.outstockNo.trimmed(),
                     receipt.customer.trimmed(), receipt.invoiceNo.trimmed(), receipt.contractNo.trimmed(),
                     receipt.maker.trimmed(), receipt.handler.trimmed(), receipt.salesman.trimmed(),
-                    receipt.memo.trimmed(), amount});
-        });
+                    receipt.memo.trimmed(), amount, receipt.commissionPercent, receipt.commission});
+        },
+        receipt.newNumber);
     result.saved = receipt;
     if (result.check.ok()) {
         result.saved.interId = saved.interId;

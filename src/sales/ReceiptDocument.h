@@ -16,7 +16,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
-inline const DocumentKind ReceiptKind{QStringLiteral("cqsaleshoukuan"), QStringLiteral("单据编号(收款)"), false};
+inline const DocumentKind ReceiptKind{QStringLiteral("cqsaleshoukuan"), QStringLiteral("单据编号(收款)"), false,
+                                      QStringLiteral("收款单")};
 
 namespace ReceiptTexts {
 inline const QString BillNoRequired = QStringLiteral("必须输入【收款单号】！");
@@ -42,6 +43,11 @@ struct Receipt {
     QString salesman;    // fyewuyuan
     QString memo;        // fmemo
     QString amount;      // famount
+    // The commission (FTiChengPerent, FTiCheng): kept as loaded; the window
+    // does not show them.
+    double commissionPercent = 0;
+    double commission = 0;
+    NewNumber newNumber = NewNumber::Draw;
 };
 
 // Receipt interId as stored; the amount in its general form. Throws AppError
@@ -49,7 +55,7 @@ struct Receipt {
 Receipt LoadReceipt(const QSqlDatabase &db, int interId);
 
 // The checks before a save, in order: a customer, a number, an amount, an
-// amount that is a number.
+// amount that is a number within NumberBound::Amount.
 CheckResult CheckReceiptSave(const Receipt &receipt);
 
 struct ReceiptSaveResult {

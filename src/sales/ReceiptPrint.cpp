@@ -24,6 +24,7 @@ SalesPrintout ReceiptPrintout(const QSqlDatabase &db, const Receipt &r)
     const QVariant amount =
         SqlScalar(db, QStringLiteral("select sum(FAmount) from cqsaleshoukuan where FInterID=?"), {r.interId});
     p.add(QStringLiteral("大写"), AmountInCapitals(amount.toDouble()));
+    AddQrCodeText(p, r.billNo.trimmed(), p.value(QStringLiteral("收款日期")), r.customer.trimmed(), amount.toDouble());
     p.lineSql = QStringLiteral("select * from cqsaleshoukuan where FInterID=?");
     p.lineValues = {r.interId};
     return p;

@@ -1,10 +1,13 @@
 #include "sales/SalesDocument.h"
 
+#include "core/DocumentIds.h"
 #include "core/SqlUtil.h"
 #include "core/uniFunction.h"
 #include "platform/NumberFormat.h"
 
+#include <QRegularExpression>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace {
 constexpr int kNumberWidth = 4;
@@ -20,6 +23,18 @@ bool numberInUse(const QSqlDatabase &db, const DocumentKind &kind, const QString
                      0
                : CountValues(db, kind.table, QStringLiteral("FBillNo"),
                              QStringLiteral(" where FBillNo=? and FInterID<>?"), {billNo, exceptInterId}) > 0;
+}
+
+// The counter value a number of the counter's form (prefix and digits)
+// stands for; 0 for any other number.
+qlonglong numberOfCounter(const DocumentKind &kind, const QString &billNo)
+{
+    const QString prefix = BillNoPrefix(kind.counterName);
+    if (!billNo.startsWith(prefix))
+        return 0;
+    const QString digits = billNo.mid(prefix.size());
+    static const QRegularExpression allDigits(QStringLiteral("^[0-9]{1,15}$"));
+    return allDigits.match(digits).hasMatch() ? digits.toLongLong() : 0;
 }
 }  // namespace
 
@@ -80,25 +95,50 @@ QList<LineCells> FilledLines(const QList<LineCells> &lines, const QString &requi
     return filled;
 }
 
+bool DocumentIsStored(const QSqlDatabase &db, const DocumentKind &kind, int interId)
+{
+    return RunSql(db, QStringLiteral("select 1 from %1 where FInterID=? limit 1").arg(CheckIdentifier(kind.table)),
+                  {interId})
+        .next();
+}
+
+CheckResult CheckStillStored(const QSqlDatabase &db, const DocumentKind &kind, int interId)
+{
+    if (interId != 0 && !DocumentIsStored(db, kind, interId))
+        return CheckResult::fail(SalesTexts::DocumentGone(kind), int(DocumentField::Gone));
+    return {};
+}
+
 CheckResult ReplaceDocumentRows(const QSqlDatabase &db, const DocumentKind &kind, int interId, const QString &billNo,
-                                SavedDocument &saved, const std::function<void(const SavedDocument &)> &insertRows)
+                                SavedDocument &saved, const std::function<void(const SavedDocument &)> &insertRows,
+                                NewNumber newNumber)
 {
     DbTransaction transaction(db);
     SavedDocument s{interId, billNo.trimmed()};
     if (interId != 0) {
+        if (CheckResult gone = CheckStillStored(db, kind, interId); !gone.ok())
+            return gone;
         RunSql(db, QStringLiteral("delete from %1 where FInterID=?").arg(CheckIdentifier(kind.table)), {interId});
     } else {
         // Drawn under the write lock: nobody else can draw the same until we commit.
-        s.billNo = NextDocumentNumber(db, kind);
-        if (kind.uniqueNumbers && numberInUse(db, kind, s.billNo, 0))
-            return CheckResult::fail(SalesTexts::BillNoUsed, int(DocumentField::BillNo));
-        s.interId = NextMaxValue(db, kind.table, QStringLiteral("FInterID")).toInt();
         const qlonglong counter = LookupValue(db, QStringLiteral("pisysparameter"), QStringLiteral("fparameter"),
                                               QStringLiteral(" where FName=?"), {kind.counterName})
                                       .trimmed()
                                       .toLongLong();
-        RunSql(db, QStringLiteral("update pisysparameter set fparameter=? where FName=?"),
-               {QString::number(counter + 1), kind.counterName});
+        qlonglong raisedTo = counter + 1;
+        if (newNumber == NewNumber::KeepWhenFree && !s.billNo.isEmpty() && !numberInUse(db, kind, s.billNo, 0)) {
+            // A kept number of the counter's own form moves the counter past
+            // it, so that the counter never draws it again.
+            raisedTo = std::max(counter, numberOfCounter(kind, s.billNo));
+        } else {
+            s.billNo = NextDocumentNumber(db, kind);
+            if (kind.uniqueNumbers && numberInUse(db, kind, s.billNo, 0))
+                return CheckResult::fail(SalesTexts::BillNoUsed, int(DocumentField::BillNo));
+        }
+        s.interId = DrawDocumentId(db, kind.table);
+        if (raisedTo != counter)
+            RunSql(db, QStringLiteral("update pisysparameter set fparameter=? where FName=?"),
+                   {QString::number(raisedTo), kind.counterName});
     }
     insertRows(s);
     transaction.commit();
@@ -106,7 +146,7 @@ CheckResult ReplaceDocumentRows(const QSqlDatabase &db, const DocumentKind &kind
     return {};
 }
 
-double LineNumberValue(const LineCells &line, int col, int lineNumber, const QString &columnName)
+double LineNumberValue(const LineCells &line, int col, int lineNumber, const QString &columnName, double bound)
 {
     const QString text = line.at(col).trimmed();
     if (text.isEmpty())
@@ -116,5 +156,16 @@ double LineNumberValue(const LineCells &line, int col, int lineNumber, const QSt
     if (!ok)
         throw AppError(
             QStringLiteral("第%1行的【%2】“%3”不是有效的数字，没有保存。").arg(lineNumber).arg(columnName, text));
+    if (const QString beyond = BeyondBoundMessage(value, bound, columnName); !beyond.isEmpty())
+        throw AppError(QStringLiteral("第%1行的").arg(lineNumber) + beyond + QStringLiteral("没有保存。"));
     return value;
+}
+
+void CheckAmountBound(double value, int lineNumber, const QString &name)
+{
+    const QString beyond = BeyondBoundMessage(value, NumberBound::Amount, name);
+    if (beyond.isEmpty())
+        return;
+    const QString where = lineNumber == 0 ? QStringLiteral("单据的") : QStringLiteral("第%1行的").arg(lineNumber);
+    throw AppError(where + beyond + QStringLiteral("没有保存。"));
 }

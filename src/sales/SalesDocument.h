@@ -5,11 +5,12 @@
 // for a new, unsaved document.
 //
 // A save replaces all stored rows of the document in one transaction: the
-// old rows go, a new document draws its FInterID (the largest + 1) and its
-// number and raises its counter, and the lines are inserted. Ids and numbers
-// are drawn after the write lock is taken, so two programs saving new
-// documents into one data file never draw the same; a failure anywhere leaves
-// the file as it was.
+// old rows go, a new document draws its FInterID (core/DocumentIds.h: never
+// one drawn before) and its number and raises its counter, and the lines are
+// inserted. Ids and numbers are drawn after the write lock is taken, so two
+// programs saving new documents into one data file never draw the same; a
+// failure anywhere leaves the file as it was. A save of a stored document
+// that is no longer there is refused: it is saved only as a new one.
 
 #include "core/CheckResult.h"
 #include "sales/DocumentLine.h"
@@ -24,6 +25,7 @@ struct DocumentKind {
     QString counterName;  // its numbering counter in pisysparameter
     // Whether two documents may not share a number (receipts may).
     bool uniqueNumbers = true;
+    QString name;  // 报价单, 送货单, 收款单: in messages
 };
 
 namespace SalesTexts {
@@ -31,10 +33,21 @@ inline const QString CustomerRequired = QStringLiteral("必须输入【客户名
 inline const QString BillNoRequired = QStringLiteral("必须输入【单号】！");
 inline const QString BillNoUsed = QStringLiteral("单号已被使用。单号不允许重复，请更改！");
 inline const QString LinesRequired = QStringLiteral("必须在表格至少录入一个产品！");
+// A save of a stored document that was deleted meanwhile.
+inline QString DocumentGone(const DocumentKind &kind)
+{
+    return QStringLiteral("这张%1已被删除，没有保存。").arg(kind.name);
+}
+// The question that offers to save such a document as a new one.
+inline QString SaveGoneAsNew(const DocumentKind &kind)
+{
+    return QStringLiteral("这张%1已被删除。要把它保存为一张新的%1吗？").arg(kind.name);
+}
 }  // namespace SalesTexts
 
-// The field a refused save puts the focus on (CheckResult::field).
-enum class DocumentField { Customer = 1, BillNo, Lines };
+// The field a refused save puts the focus on (CheckResult::field); Gone: the
+// stored document is no longer there.
+enum class DocumentField { Customer = 1, BillNo, Lines, Gone };
 
 // The header fields quotes and bills share.
 struct DocumentHeader {
@@ -80,14 +93,32 @@ struct SavedDocument {
     QString billNo;
 };
 
+// How a new document gets its number: drawn from its counter (the windows),
+// or the given one when no stored document of the kind uses it (the document
+// exchange), else drawn.
+enum class NewNumber { Draw, KeepWhenFree };
+
+// Whether document interId has stored rows.
+bool DocumentIsStored(const QSqlDatabase &db, const DocumentKind &kind, int interId);
+// Refuses (DocumentField::Gone) a save of stored document interId that is no
+// longer there; a new document (0) passes.
+CheckResult CheckStillStored(const QSqlDatabase &db, const DocumentKind &kind, int interId);
+
 // Replaces the stored rows of document interId (0: a new document) in one
 // transaction: deletes them, or for a new document draws FInterID and number
 // and raises the counter; then insertRows writes the lines under the saved
-// identity. Refuses (and changes nothing) when a new document's number is in
-// use and the kind's numbers are unique. Throws DbError, and whatever insertRows throws, with nothing changed.
+// identity. Refuses (and changes nothing) when a stored document is gone, or
+// when a new document's number is in use and the kind's numbers are unique.
+// Throws DbError, and whatever insertRows throws, with nothing changed.
 CheckResult ReplaceDocumentRows(const QSqlDatabase &db, const DocumentKind &kind, int interId, const QString &billNo,
-                                SavedDocument &saved, const std::function<void(const SavedDocument &)> &insertRows);
+                                SavedDocument &saved, const std::function<void(const SavedDocument &)> &insertRows,
+                                NewNumber newNumber = NewNumber::Draw);
 
 // Binds the trimmed text of a number cell as a number ("0" when blank).
-// Throws AppError naming the line and column when it is not a number.
-double LineNumberValue(const LineCells &line, int col, int lineNumber, const QString &columnName);
+// Throws AppError naming the line and column when it is not a number or
+// beyond bound (a NumberBound).
+double LineNumberValue(const LineCells &line, int col, int lineNumber, const QString &columnName, double bound);
+
+// Throws AppError when a figure the save works out (a line's profit, the
+// document's total) is beyond NumberBound::Amount; lineNumber 0: the total.
+void CheckAmountBound(double value, int lineNumber, const QString &name);

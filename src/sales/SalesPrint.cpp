@@ -2,6 +2,7 @@
 
 #include "core/SqlUtil.h"
 #include "core/uniType.h"
+#include "platform/NumberFormat.h"
 #include "report/run/ReportPresenter.h"
 #include "report/run/SqlReportDataset.h"
 
@@ -11,6 +12,14 @@ QString SalesPrintout::value(const QString &name) const
 {
     const qsizetype i = varNames.indexOf(name);
     return i < 0 ? QString() : varValues.value(i);
+}
+
+void AddQrCodeText(SalesPrintout &printout, const QString &number, const QString &date, const QString &customer,
+                   double amount)
+{
+    printout.add(QStringLiteral("二维码"),
+                 QStringLiteral("单号:%1;日期:%2;客户:%3;金额:%4")
+                     .arg(number, date, customer, FormatNumber(amount, QStringLiteral("0.00"))));
 }
 
 void AddCustomerContact(const QSqlDatabase &db, SalesPrintout &printout, const QString &customer)

@@ -28,6 +28,12 @@ struct SalesPrintout {
     QString value(const QString &name) const;
 };
 
+// "二维码": what the printed document's QR code holds, for the customer's clerk
+// to scan instead of typing: "单号:…;日期:…;客户:…;金额:…", the amount with
+// two decimals and no grouping.
+void AddQrCodeText(SalesPrintout &printout, const QString &number, const QString &date, const QString &customer,
+                   double amount);
+
 // "客户电话", "客户传真", "客户地址": phone, fax and address of the customer
 // of that name, trimmed (empty when there is none).
 void AddCustomerContact(const QSqlDatabase &db, SalesPrintout &printout, const QString &customer);

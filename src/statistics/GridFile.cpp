@@ -1,6 +1,7 @@
 #include "statistics/GridFile.h"
 
 #include "platform/AppError.h"
+#include "platform/CsvText.h"
 #include "platform/GridCells.h"
 #include "platform/Spreadsheet.h"
 
@@ -8,18 +9,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
-
-namespace {
-QString csvField(const QString &text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
-        !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-}  // namespace
 
 void WriteGridCsv(const GridCells &grid, const QString &path)
 {
@@ -45,8 +34,8 @@ void WriteGridCsv(const GridCells &grid, const QString &path)
             }
         QStringList fields;
         for (int c : columns)
-            fields << (covered.contains(c) ? QString() : csvField(grid.cell(c, row)));
-        text += fields.join(QLatin1Char(',')) + QLatin1Char('\n');
+            fields << (covered.contains(c) ? QString() : grid.cell(c, row));
+        text += CsvLine(fields) + QLatin1Char('\n');
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())

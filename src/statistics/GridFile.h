@@ -3,8 +3,8 @@
 // order, the footer row when shown; the row-number column included, hidden
 // columns left out, the cell texts as they are (a merge shows its text in
 // its first cell only).
-//   .csv   UTF-8 without a byte-order mark, comma-separated, a field quoted
-//          when it holds a comma, a quote or a line break; one line per row.
+//   .csv   UTF-8 without a byte-order mark, fields as CsvField writes them;
+//          one line per row.
 //   .xlsx  as the export writes it, one sheet named sheetName.
 // Other extensions throw AppError; a file that cannot be written throws.
 

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "support/CliProcess.h"
+#include "support/TestDataFile.h"
 
 namespace {
 QByteArray fileHash(const QString &path)
@@ -150,6 +151,44 @@ private slots:
         r = RunTandrelCli({"--home", dir.path(), "cost", "YJV", "3*4+1*2.5"});
         QVERIFY(r.code != 0);
         QVERIFY(r.err.contains("国标还是实际消耗"));
+    }
+
+    // On an earlier release's data file every command that reads the data
+    // says to upgrade first, and changes nothing; upgrade, backup and restore
+    // work on it, and after the upgrade the other commands do too.
+    void earlierReleaseFile_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("cost") << QStringList{"cost", "YJV", "3*4"};
+        QTest::newRow("balance") << QStringList{"balance", "customer", "甲"};
+        QTest::newRow("knowledge") << QStringList{"knowledge"};
+        QTest::newRow("stats") << QStringList{"stats", "receipts",   "--from", "2026-01-01",
+                                              "--to",  "2026-12-31", "--out",  "OUT.csv"};
+        QTest::newRow("print") << QStringList{"print", "quote", "BJ0001", "--pdf", "OUT.pdf"};
+    }
+    void earlierReleaseFile()
+    {
+        QFETCH(QStringList, args);
+        QTemporaryDir dir;
+        const QString home = dir.filePath("home");
+        const QString db = DataFilePath(home);
+        QCOMPARE(RunTandrelCli({"--home", home, "init", "--demo"}).code, 0);
+        MakeEarlierReleaseFile(db);
+        const QByteArray before = fileHash(db);
+        args.replaceInStrings("OUT", dir.filePath("out"));
+
+        CliRun r = RunTandrelCli(QStringList{"--home", home} + args);
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.err.section('\n', 0, 0), QString("数据文件来自早期版本，请先运行 tandrel-cli upgrade。"));
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(fileHash(db), before);
+
+        const QString backup = dir.filePath("earlier.TDL");
+        QCOMPARE(RunTandrelCli({"--home", home, "backup", backup}).code, 0);
+        QCOMPARE(RunTandrelCli({"--home", home, "restore", backup}).code, 0);
+        QCOMPARE(RunTandrelCli({"--home", home, "upgrade"}).code, 0);
+        r = RunTandrelCli(QStringList{"--home", home} + args);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
     }
 
     void errors_data()

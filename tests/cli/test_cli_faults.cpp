@@ -3,6 +3,8 @@
 // the data file opens, passes the integrity check and holds either the old or
 // the new state, and the command works when run again.
 #include "core/AppHome.h"
+#include "core/DataFileLock.h"
+#include "core/FileLock.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 #include "support/CliProcess.h"
 #include "support/DataFileFixtures.h"
@@ -151,17 +154,98 @@ private slots:
             QStringList{"dozara.db"});
     }
 
+    // The lock file a killed restore or init leaves, whatever it holds, never
+    // blocks the next one: the lock is the running holder's, not the file's.
+    void leftoverLockFileNeverBlocks_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QByteArray>("lockFile");
+        // A live process with the name of ours: a holder that looks alive.
+        const QByteArray live = QByteArray::number(getpid()) + "\ntest_cli_faults\n\n";
+        for (const char *command : {"restore", "init"}) {
+            QTest::addRow("%s, empty lock file", command) << command << QByteArray();
+            QTest::addRow("%s, a live process named in it", command) << command << live;
+            QTest::addRow("%s, garbage", command) << command << QByteArray("\x01\x02not a lock");
+        }
+    }
+    void leftoverLockFileNeverBlocks()
+    {
+        QFETCH(QString, command);
+        QFETCH(QByteArray, lockFile);
+        Home h(m_template);
+        QStringList args{"--home", h.home, command, h.backup};
+        if (command == "init") {
+            QFile::remove(h.live);
+            args = QStringList{"--home", h.home, "init"};
+        }
+        WriteFileBytes(h.live + ".lock", lockFile);
+        const CliRun r = RunTandrelCli(args);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(IntegrityOf(h.live), QString("ok"));
+        QCOMPARE(h.ourLeftovers(), QStringList());
+    }
+
+    // While one program restores, the other's restore and init wait and then
+    // say why; once it is done they work.
+    void aRunningRestoreExcludesAnother()
+    {
+        Home h(m_template);
+        const QString fresh = h.dir.filePath("fresh");
+        QDir().mkpath(DataFolder(fresh));
+        {
+            DataFileGuard running(h.live);
+            DataFileGuard alsoRunning(DataFilePath(fresh));
+            CliRun r = RunTandrelCli({"--home", h.home, "restore", h.backup});
+            QCOMPARE(r.code, 1);
+            QVERIFY2(r.err.contains("另一个程序正在还原或新建数据文件"), qPrintable(r.err));
+            QCOMPARE(h.products(), 0);
+            r = RunTandrelCli({"--home", fresh, "init"});
+            QCOMPARE(r.code, 1);
+            QVERIFY2(r.err.contains("另一个程序正在还原或新建数据文件"), qPrintable(r.err));
+        }
+        QCOMPARE(RunTandrelCli({"--home", h.home, "restore", h.backup}).code, 0);
+        QCOMPARE(h.products(), h.backupProducts);
+        QCOMPARE(RunTandrelCli({"--home", fresh, "init"}).code, 0);
+    }
+
+    // A killed backup leaves its partial file; the next backup into that
+    // folder removes it (to the same target or another).
+    void backupEndedBeforeItsRename_data()
+    {
+        QTest::addColumn<QString>("next");
+        QTest::newRow("same target") << "b.TDL";
+        QTest::newRow("another target") << "c.TDL";
+    }
     void backupEndedBeforeItsRename()
     {
+        QFETCH(QString, next);
         Home h(m_template);
         const QString target = h.dir.filePath("b.TDL");
         const QByteArray before = FileBytes(h.live);
         const CliRun r = RunProcess(TandrelCliPath(), {"--home", h.home, "backup", target}, faultAt("backup-written"));
         QCOMPARE(r.code, kFaultExit);
         QVERIFY(!QFile::exists(target));
+        QCOMPARE(QDir(h.dir.path()).entryList({"*.part*"}, QDir::Files), QStringList{"b.TDL.part"});
         QCOMPARE(FileBytes(h.live), before);
-        QCOMPARE(RunTandrelCli({"--home", h.home, "backup", target}).code, 0);
-        QCOMPARE(IntegrityOf(target), QString("ok"));
+        QCOMPARE(RunTandrelCli({"--home", h.home, "backup", h.dir.filePath(next)}).code, 0);
+        QCOMPARE(IntegrityOf(h.dir.filePath(next)), QString("ok"));
+        QCOMPARE(QDir(h.dir.path()).entryList({"*.part*"}, QDir::Files), QStringList());
+    }
+
+    // The partial file of a backup still running is never taken for a
+    // killed one's.
+    void aRunningBackupsPartialFileStays()
+    {
+        Home h(m_template);
+        const QString partial = h.dir.filePath("running.TDL.part");
+        FileLock running;
+        QCOMPARE(running.lock(partial, FileLock::Open::CreateNew), FileLock::Result::Locked);
+        WriteFileBytes(partial, FileBytes(h.backup));  // a database, as it is being written
+        QCOMPARE(RunTandrelCli({"--home", h.home, "backup", h.dir.filePath("other.TDL")}).code, 0);
+        QCOMPARE(FileBytes(partial), FileBytes(h.backup));
+        running.unlock();
+        QCOMPARE(RunTandrelCli({"--home", h.home, "backup", h.dir.filePath("third.TDL")}).code, 0);
+        QVERIFY(!QFile::exists(partial));
     }
 
     // Kills at random moments: what the steps above pin down, at whatever

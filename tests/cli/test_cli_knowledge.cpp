@@ -45,7 +45,7 @@ private slots:
                  q.next();)
                 captions << q.value(0).toString();
         }
-        QCOMPARE(captions.size(), 4);
+        QCOMPARE(captions.size(), 5);
         QCOMPARE(captions.first(), QString("常用电缆型号"));
         const CliRun r = RunTandrelCli({"--home", dir.path(), "knowledge"});
         QCOMPARE(r.code, 0);

@@ -5,8 +5,11 @@
 #include "core/uniData.h"
 #include "report/PdfInfo.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -60,6 +63,39 @@ private slots:
                                      "3*20", "2,050.00", "4,100.00", "6,150.00", "陆仟壹佰伍拾元整"})
             QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
         QCOMPARE(QDir(pages).entryList(QDir::Files), QStringList{"1.tmp"});
+    }
+
+    // The QR code beside the title, as a phone or a scanner reads it off the
+    // printed page: the demo data's bill XS0001 rendered at 150 dpi.
+    void qrCodeReadsOffThePage()
+    {
+        QTemporaryDir dir;
+        const QString home = dir.filePath("home"), pdf = dir.filePath("bill.pdf");
+        QCOMPARE(RunTandrelCli({"--home", home, "init", "--demo"}).code, 0);
+        const CliRun r = RunTandrelCli({"--home", home, "print", "bill", "XS0001", "--pdf", pdf});
+        QCOMPARE(r.code, 0);
+        QString customer, date;
+        double total = 0;
+        {
+            TfrmData data;
+            data.Connect(DataFilePath(home));
+            QSqlQuery q = RunSql(data.db(), "select fcs, FDate, sum(famount) from cqsalebill where fbillno='XS0001'");
+            QVERIFY(q.next());
+            customer = q.value(0).toString();
+            date = q.value(1).toDate().toString("yyyy-MM-dd");
+            total = q.value(2).toDouble();
+        }
+        QVERIFY(!customer.isEmpty() && total > 0);
+        PdfInfo::run("pdftoppm", {"-r", "150", "-f", "1", "-l", "1", "-singlefile", "-png", pdf, dir.filePath("p")});
+        QVERIFY(QFile::exists(dir.filePath("p.png")));
+        const QString zbarimg = QStandardPaths::findExecutable("zbarimg");
+        if (zbarimg.isEmpty())
+            qFatal("zbarimg is missing: scripts/deps.sh installs zbar-tools");
+        QProcess zbar;
+        zbar.start(zbarimg, {"--raw", "-q", dir.filePath("p.png")});
+        QVERIFY(zbar.waitForFinished(30000));
+        const QString decoded = QString::fromUtf8(zbar.readAllStandardOutput()).trimmed();
+        QCOMPARE(decoded, QString("单号:XS0001;日期:%1;客户:%2;金额:%3").arg(date, customer).arg(total, 0, 'f', 2));
     }
 
     void refusals_data()

@@ -191,7 +191,8 @@ private slots:
             QCOMPARE(SplitByComma(GridSettingList(f.db(), table, "fshowname")).last(), QString("依据"));
             QCOMPARE(f.value("select count(*) from " + table + " where coalesce(fsource,'')=''").toInt(), 0);
         }
-        QCOMPARE(captions.size(), 5);
+        QCOMPARE(captions.size(), 6);
+        QVERIFY(captions.at(5).contains("GB/T 5023") && captions.at(5).contains("GB/T 9330"));
         QVERIFY(captions.at(0).contains("GB/T 3956") && captions.at(0).contains("IEC 60228"));
         QVERIFY(captions.at(1).contains("GB/T 12706.1") && captions.at(1).contains("IEC 60502-1"));
     }
@@ -216,16 +217,16 @@ private slots:
     {
         TestDataFile f;
         const QString whole = library(f.db());
-        const QString table = tableOfCaption(f.db(), "常用电缆型号");
+        const QString table = tableOfCaption(f.db(), "电线及控制电缆绝缘标称厚度");
         // A file where one topic lost its index row and its settings keeps
         // its content rows and gets the rest back.
         RunSql(f.db(), "delete from piknowledgeindex where ftablename=?", {table});
         RunSql(f.db(), "delete from picxGridsetting where ftablename=?", {table});
-        RunSql(f.db(), "update " + table + " set fname='改过的名称' where fitemid=1");
+        RunSql(f.db(), "update " + table + " set fmodel='改过的类别' where fitemid=1");
         AddKnowledgeLibrary(f.db());
         QCOMPARE(f.value("select count(*) from piknowledgeindex where ftablename=?", {table}).toInt(), 1);
-        QCOMPARE(f.value("select fname from " + table + " where fitemid=1").toString(), QString("改过的名称"));
-        RunSql(f.db(), "update " + table + " set fname='铜芯交联聚乙烯绝缘聚氯乙烯护套电力电缆' where fitemid=1");
+        QCOMPARE(f.value("select fmodel from " + table + " where fitemid=1").toString(), QString("改过的类别"));
+        RunSql(f.db(), "update " + table + " set fmodel='BV' where fitemid=1");
         // The topic comes back at the end of the tree.
         QCOMPARE(f.value("select ftablename from piknowledgeindex order by FIndex desc limit 1").toString(), table);
         QCOMPARE(library(f.db()), whole);
@@ -244,7 +245,7 @@ private slots:
         QCOMPARE(f.value("select FItemID from piknowledgeindex where ftablename='kn_old'").toInt(), 7);
         QCOMPARE(f.value("select min(FItemID) from piknowledgeindex where ftablename<>'kn_old'").toInt(), 8);
         QCOMPARE(f.value("select min(FIndex) from piknowledgeindex where ftablename<>'kn_old'").toInt(), 4);
-        QCOMPARE(f.value("select count(*) from piknowledgeindex").toInt(), 6);
+        QCOMPARE(f.value("select count(*) from piknowledgeindex").toInt(), 7);
     }
 };
 

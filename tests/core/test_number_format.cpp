@@ -50,6 +50,11 @@ private slots:
         QTest::newRow("integer") << 1234.0 << "1234";
         QTest::newRow("fraction") << -1234.5 << "-1234.5";
         QTest::newRow("fifteen digits") << 123456789.123456789 << "123456789.123457";
+        QTest::newRow("total of fourteen digits keeps its cents")
+            << 10000000000000.0 + 9999999999999.98 << "19999999999999.98";
+        QTest::newRow("large total less two cents") << 10000000000000.0 - 0.02 << "9999999999999.98";
+        QTest::newRow("never an exponent") << 1e15 << "1000000000000000";
+        QTest::newRow("tiny") << 1e-20 << "0";
     }
     void general()
     {

@@ -2,6 +2,7 @@
 // whole and either the old or the restored one afterwards.
 #include "core/AppHome.h"
 #include "core/Backup.h"
+#include "core/DataFileEvents.h"
 #include "core/DataFileSchema.h"
 #include "core/Restore.h"
 #include "core/SqlUtil.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTest>
 #include <functional>
 
@@ -75,6 +77,45 @@ private slots:
         QCOMPARE(quotes(kept), 2);
         QCOMPARE(IntegrityOf(h.live), QString("ok"));
         QCOMPARE(h.dataFolder(), (QStringList{"dozara.db", QFileInfo(kept).fileName()}));
+    }
+
+    // Another program (the command line, a second desktop program) restores
+    // the data file under a running one: the running program's next use, a
+    // statement or the start of a save, says so once and reconnects; the open
+    // windows are told to reload; from then on it reads and writes the
+    // restored file instead of failing on the replaced one.
+    void anotherProgramsRestoreIsNoticed_data()
+    {
+        QTest::addColumn<bool>("inTransaction");
+        QTest::newRow("a statement") << false;
+        QTest::newRow("a save's transaction") << true;
+    }
+    void anotherProgramsRestoreIsNoticed()
+    {
+        QFETCH(bool, inTransaction);
+        Home h;
+        QSignalSpy replaced(DataFileEvents::instance(), &DataFileEvents::replaced);
+        QCOMPARE(h.f.value("select count(*) from cqsalequote").toInt(), 2);
+        RestoreDataFileAt(h.live, h.backup);  // what the other program does
+        try {
+            if (inTransaction) {
+                DbTransaction transaction(h.f.db());
+            } else {
+                h.f.value("select count(*) from cqsalequote");
+            }
+            QFAIL("the replaced file went unnoticed");
+        } catch (const DbError &e) {
+            QCOMPARE(e.message(), QString("数据文件已被还原，请重新打开窗口。"));
+        }
+        QVERIFY(replaced.wait(1000));
+        QCOMPARE(h.f.value("select count(*) from cqsalequote").toInt(), 1);
+        {
+            DbTransaction transaction(h.f.db());
+            addQuote(h.f.db(), 5);
+            transaction.commit();
+        }
+        QCOMPARE(quotes(h.live), 2);
+        QCOMPARE(replaced.count(), 1);
     }
 
     void refusedSourceChangesNothing_data()

@@ -90,6 +90,30 @@ private slots:
         QCOMPARE(dump(f.db()), once);
     }
 
+    void materialKindsAreGuessedOnceWhereTheNameSaysIt()
+    {
+        TestDataFile fresh;
+        TestDataFile f;
+        f.data().Disconnect();
+        MakeEarlierReleaseFile(DataFilePath(f.home()));
+        f.data().Connect(DataFilePath(f.home()));
+        RunSql(f.db(), "insert into cqmaterial(FItemID,FParentID,FName,FAllName) values(1,0,'导体',''),"
+                       "(2,1,'铜','电解铜杆'),(3,1,'护套料','聚氯乙烯护套料 ST2'),(4,1,'PVC绝缘料',''),"
+                       "(5,1,'铜包铝','铜包铝线'),(6,1,'色母','')");
+        UpgradeDatabase(f.db());
+        // A class has no kind; copper-clad aluminium names two metals and a colour batch none.
+        QCOMPARE(f.value("select group_concat(FItemID || '=' || coalesce(FKind,''), ',') from "
+                         "(select * from cqmaterial order by FItemID)")
+                     .toString(),
+                 QString("1=,2=铜,3=PVC护套,4=PVC,5=,6="));
+        QCOMPARE(SplitByComma(GridSettingList(f.db(), "cqmaterial", "ffieldname")),
+                 SplitByComma(GridSettingList(fresh.db(), "cqmaterial", "ffieldname")));
+        // A kind the user cleared stays cleared.
+        RunSql(f.db(), "update cqmaterial set FKind='' where FItemID=2");
+        UpgradeDatabase(f.db());
+        QCOMPARE(f.value("select FKind from cqmaterial where FItemID=2").toString(), QString());
+    }
+
     void columnInAnotherLetterCaseCounts()
     {
         TestDataFile f;

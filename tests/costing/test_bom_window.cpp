@@ -2,6 +2,7 @@
 #include "../products/CatalogueTestUtil.h"
 #include "costing/ui/uniAddBOM.h"
 #include "costing/ui/uniBOM.h"
+#include "costing/ui/uniConstruct.h"
 #include "platform/GradientLabel.h"
 #include "platform/MessageBoxes.h"
 #include "platform/StringGrid.h"
@@ -9,6 +10,7 @@
 #include "products/ui/ProductListPanel.h"
 #include "support/TestDataFile.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -279,6 +281,97 @@ private slots:
         hook.clear();
         w.PasteQuota();
         QCOMPARE(hook.texts(), QStringList{"您还没有复制任何产品的消耗定额！"});
+    }
+
+    // The calculator on YJV 3x4 with copper and one PVC compound in the
+    // catalogue: the XLPE insulation, filler and tape find no material.
+    void constructionDialogWritesOnOkOnly_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Cancel") << false;
+    }
+    void constructionDialogWritesOnOkOnly()
+    {
+        QFETCH(bool, ok);
+        TestDataFile f;
+        addData(f.db());
+        RunSql(f.db(), "update cqmaterial set FKind='铜' where FItemID=11");
+        RunSql(f.db(), "update cqmaterial set FKind='PVC' where FItemID=12");
+        TfrmBOM w(f.db());
+        chooseProduct(w, 1);
+        const QString before = stored(f, 1);
+        QStringList layers, lines;
+        QString note;
+        QVERIFY(AnswerModal<TfrmConstruct>([&] { w.ConstructQuota(); },
+                                           [&](TfrmConstruct *d) {
+                                               QCOMPARE(d->windowTitle(), QString("按结构计算【YJV 3x4】"));
+                                               const GridCells &l = d->layerGrid()->cells();
+                                               for (int r = 1; r <= l.rowCount(); ++r)
+                                                   layers << l.cell(1, r);
+                                               const GridCells &q = d->lineGrid()->cells();
+                                               for (int r = 1; r <= q.rowCount(); ++r)
+                                                   lines << q.cell(1, r) + "=" + q.cell(2, r);
+                                               note = d->noteLabel()->text();
+                                               QVERIFY(d->okButton()->isEnabled());
+                                               (ok ? d->okButton() : d->cancelButton())->click();
+                                           }));
+        QCOMPARE(layers, (QStringList{"导体 3×4", "绝缘 3×4", "填充", "包带", "外护套"}));
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines[0].startsWith("铜=") && lines[1].startsWith("PVC="));
+        QVERIFY2(note.contains("绝缘 3×4 (XLPE)") && note.contains("填充 (填充)") && note.contains("包带 (包带)"),
+                 qPrintable(note));
+        if (!ok) {
+            QCOMPARE(stored(f, 1), before);
+            return;
+        }
+        const QString copper = lines[0].mid(2), pvc = lines[1].mid(4);
+        QCOMPARE(stored(f, 1),
+                 "1:11:" + copper + ":" + copper + ":" + copper + ":0.0,2:12:" + pvc + ":" + pvc + ":" + pvc + ":0.0");
+        QCOMPARE(quotaColumn(w, 4), (QStringList{"铜", "PVC"}));  // the list shows the new lines
+    }
+
+    void constructionDialogOfAnUnreadableCodeWritesNothing()
+    {
+        TestDataFile f;
+        addData(f.db());
+        RunSql(f.db(), "update cqproduct set FXinghao='YJQ' where FModelID=1");
+        TfrmBOM w(f.db());
+        chooseProduct(w, 1);
+        QVERIFY(AnswerModal<TfrmConstruct>([&] { w.ConstructQuota(); },
+                                           [&](TfrmConstruct *d) {
+                                               QVERIFY(!d->okButton()->isEnabled());
+                                               QVERIFY(d->noteLabel()->text().contains("「Q」"));
+                                               d->cancelButton()->click();
+                                           }));
+        QCOMPARE(stored(f, 1), QString("1:11:800.0:850.0:0.0:2.0,3:12:300.0:320.0:0.0:5.0"));
+    }
+
+    void wholeClassWithASummary()
+    {
+        TestDataFile f;
+        addData(f.db());
+        RunSql(f.db(), "update cqmaterial set FKind='铜' where FItemID=11");
+        RunSql(f.db(), "update cqmaterial set FKind='PVC' where FItemID=12");
+        RunSql(f.db(), "update cqproduct set FGuige='4×abc' where FModelID=2");
+        TfrmBOM w(f.db());
+        chooseProduct(w, 1);
+        MessageBoxHook hook;
+        w.ConstructClassQuota();  // the question is answered Yes
+        QCOMPARE(hook.texts().size(), 2);
+        QVERIFY(hook.texts()[0].contains("交联电缆") && hook.texts()[0].contains(" 2 "));
+        QVERIFY2(hook.lastText().startsWith("已按结构写入 1 个产品的消耗定额。"), qPrintable(hook.lastText()));
+        QVERIFY(hook.lastText().contains("YJV 4×abc：规格「4×abc」无法识别"));
+        QVERIFY(hook.lastText().contains("YJV 3x4：未对应原材料"));
+        QVERIFY(stored(f, 1).startsWith("1:11:"));
+        QCOMPARE(quotaColumn(w, 4), (QStringList{"铜", "PVC"}));
+
+        hook.clear();
+        hook.answerNext(QMessageBox::No);
+        RunSql(f.db(), "delete from cqconsume");
+        w.ConstructClassQuota();
+        QCOMPARE(hook.texts().size(), 1);
+        QCOMPARE(f.value("select count(*) from cqconsume").toInt(), 0);
     }
 };
 

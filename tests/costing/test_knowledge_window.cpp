@@ -23,7 +23,7 @@ private slots:
         TfrmKnowledge w(f.db());
         w.show();
         QCOMPARE(w.windowTitle(), QString("线缆知识"));
-        QCOMPARE(w.tree()->topLevelItemCount(), 5);
+        QCOMPARE(w.tree()->topLevelItemCount(), 6);
         QCOMPARE(w.tree()->topLevelItem(1)->text(0), QString("0.6/1kV绝缘标称厚度 (GB/T 12706.1 / IEC 60502-1)"));
         QCOMPARE(w.statusPanel(1)->text(),
                  QString("部分资料来源于网络,仅供参考,欢迎指正.如需什么线缆资料,可向我们咨询,在版本更新时,"
@@ -76,7 +76,7 @@ private slots:
         MessageBoxHook boxes;
         TfrmKnowledge w(f.db());
         w.show();
-        w.tree()->setCurrentItem(w.tree()->topLevelItem(5));
+        w.tree()->setCurrentItem(w.tree()->topLevelItem(6));
         QCOMPARE(boxes.shown().size(), 1);
         QVERIFY(boxes.lastText().contains("kn_bare"));
     }

@@ -52,7 +52,8 @@ private slots:
         QCOMPARE(cells.cell(1, 1), QString("2"));
         QCOMPARE(cells.cell(3, 1), QString("铜"));
         QCOMPARE(cells.cell(4, 1), QString("72.5"));
-        for (int col = 1; col <= 8; ++col)
+        QCOMPARE(cells.cell(9, 0), QString("材料类别"));  // chosen in the dialog, not typed into the list
+        for (int col = 1; col <= 9; ++col)
             QCOMPARE(cells.isCellReadOnly(col, 1), col != 4);
         QCOMPARE(cells.headerHint(4), QString("直接输入单价，输入完毕，回车确认"));
         QCOMPARE(w.advgrid()->columnEditor(4), StringGrid::Editor::Number);
@@ -182,6 +183,8 @@ private slots:
                                                  QCOMPARE(d->edUnit()->currentText(), QString("公斤"));
                                                  QCOMPARE(d->classTree()->currentItem()->text(0), QString("铠装"));
                                                  d->edModel()->setText("钢带");
+                                                 QCOMPARE(d->edKind()->currentText(), QString());
+                                                 d->edKind()->setCurrentText("钢带");
                                                  d->edPrice()->setText("abc");
                                                  d->okButton()->click();
                                                  QCOMPARE(d->focusWidget(), d->edPrice());
@@ -196,10 +199,13 @@ private slots:
                                              [](TfrmAddMaterial *d) {
                                                  QCOMPARE(d->windowTitle(), QString("原材料 - 编辑"));
                                                  QCOMPARE(d->edModel()->text(), QString("钢带"));
+                                                 QCOMPARE(d->edKind()->currentText(), QString("钢带"));
+                                                 d->edKind()->setCurrentText("钢丝");
                                                  d->edPrice()->setText("6.3");
                                                  d->okButton()->click();
                                              }));
         QCOMPARE(w.advgrid()->cells().cell(4, 1), QString("6.3"));
+        QCOMPARE(w.advgrid()->cells().cell(9, 1), QString("钢丝"));
         QCOMPARE(logCount(f), 0);  // the dialog's prices are not logged
     }
 

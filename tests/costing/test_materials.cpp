@@ -93,7 +93,9 @@ private slots:
         m.classId = 2;
         m.price = "80";
         m.memo = "O'Neil \"quote\"";
+        m.kind = " 铜 ";
         QVERIFY(SaveMaterial(f.db(), 3, m).ok());
+        QCOMPARE(LoadMaterial(f.db(), 3).kind, QString("铜"));
         QCOMPARE(LoadMaterial(f.db(), 3).classId, 2);
         QCOMPARE(LoadMaterial(f.db(), 3).memo, m.memo);
         QCOMPARE(f.value("select FPrice from cqmaterial where FItemID=3").toDouble(), 80.0);

@@ -59,7 +59,7 @@ private slots:
         grid.setCell(1, 5, QStringLiteral("old"));
         fillMaterials(data, grid, 1);
 
-        QCOMPARE(grid.columnCount(), 8);
+        QCOMPARE(grid.columnCount(), 9);
         QCOMPARE(grid.rowCount(), 2);
         QCOMPARE(grid.cell(1, 0), QStringLiteral("编号"));
         QCOMPARE(grid.cell(4, 0), QStringLiteral("材料价格"));
@@ -94,7 +94,7 @@ private slots:
                                          "where ftablename='cqmaterial' and ffieldname='FName'"));
         GridCells grid;
         fillMaterials(data, grid, 1);
-        QCOMPARE(grid.columnCount(), 8);
+        QCOMPARE(grid.columnCount(), 9);
         QCOMPARE(grid.cell(3, 0), QStringLiteral("名称,简称"));
         QCOMPARE(grid.cell(4, 0), QStringLiteral("材料价格"));
     }

@@ -3,6 +3,7 @@
 
 #include "platform/GridCells.h"
 #include "platform/Spreadsheet.h"
+#include "platform/ZipReader.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -56,6 +57,38 @@ private slots:
             {"", "所有合计", "", "", "7.75"},
         };
         QCOMPARE(back, expected);
+    }
+
+    // Texts a spreadsheet program would run go into the workbook as strings,
+    // never as formulas: they read back as the texts they were, and the sheet
+    // holds no formula element.
+    void formulaLikeTextsStayText()
+    {
+        const QStringList texts{"=1+2", "+A1*2", "-2+3", "@SUM(A1:A9)", "=HYPERLINK(\"http://x\",\"a\")"};
+        GridCells g;
+        g.setColumnCount(2);
+        g.setRowCount(int(texts.size()));
+        g.setColumnAlignment(2, Qt::AlignRight);  // where figures become numbers
+        for (int r = 1; r <= texts.size(); ++r) {
+            g.setCell(1, r, texts[r - 1]);
+            g.setCell(2, r, texts[r - 1]);
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("f.xlsx"));
+        WriteGridXlsx(g, path, QStringLiteral("s"));
+
+        const QList<QStringList> back = ReadSpreadsheetSheet(path, 0);
+        QCOMPARE(back.size(), texts.size() + 1);
+        for (int r = 1; r <= texts.size(); ++r) {
+            QCOMPARE(back[r][1], texts[r - 1]);
+            QCOMPARE(back[r][2], texts[r - 1]);
+        }
+        ZipReader zip(path);
+        const ZipEntry *sheet = zip.find(QStringLiteral("xl/worksheets/sheet1.xml"));
+        QVERIFY(sheet);
+        const QByteArray xml = zip.open(*sheet, 1 << 20)->readAll();
+        QVERIFY(xml.contains("<c "));
+        QVERIFY(!xml.contains("<f>") && !xml.contains("<f "));
     }
 
     void sheetNamesExcelAccepts_data()

@@ -65,9 +65,9 @@ inline QString writeReceiptLines(const QString &path, int count = 45)
         rows << QStringList{"1",
                             QString("SK2024%1").arg(i + 1, 4, 10, QChar('0')),
                             QString("2024-%1-%2").arg(i % 12 + 1, 2, 10, QChar('0')).arg(i % 28 + 1, 2, 10, QChar('0')),
-                            QString("HT2024-%1").arg(i * 3 + 1, 3, 10, QChar('0')),
+                            QString("HT-HD-2026%1").arg(i * 3 + 1, 4, 10, QChar('0')),
                             QString("CK2024%1").arg(i + 1, 4, 10, QChar('0')),
-                            QString("FP%1").arg(i * 7919 + 1000, 8, 10, QChar('0')),
+                            QString("FP2026%1").arg(i * 7919 + 1000, 7, 10, QChar('0')),
                             QString::number(1000 + i * 2345.67, 'f', 2),
                             i % 3 == 0 ? "电汇" : "承兑汇票"}
                     .join(',');

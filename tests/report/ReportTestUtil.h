@@ -58,14 +58,14 @@ inline QStringList pageTexts(const QString &path)
 }
 
 // The texts a page file paints, in painting order (lines top-down, cells left
-// to right, a block's text once) and without any white space.
+// to right, a block's text once, none of a QR code) and without any white space.
 inline QString paintedText(const QString &path)
 {
     const TReportFileContent page = ReadReportFile(path, TReportFileKind::Page);
     QString text;
     for (const auto &line : page.lines)
         for (const auto &cell : line->Cells)
-            if (!cell->OwnerCell)
+            if (!cell->OwnerCell && !cell->QrCode)
                 text += cell->CellText;
     text.remove(QRegularExpression(QStringLiteral("\\s")));
     return text;

@@ -1,7 +1,7 @@
 // libFuzzer target over the template and page readers and the pagination: any
-// input is read, refused cleanly, or laid out, painted and written back into a
-// file that reads again; a template that reads is also paginated over a few
-// records.
+// input is read, refused cleanly, or laid out, painted (QR cells too) and
+// written back into a file that reads again; a template that reads is also
+// paginated over a few records and its sum texts evaluated.
 #include "report/model/ReportControl.h"
 #include "report/model/ReportFile.h"
 #include "report/model/ReportPaint.h"
@@ -59,6 +59,14 @@ void paginate(TReportFileContent content)
     } catch (const ReportError &) {
         // a reference the template makes that no dataset answers
     }
+    // The sum texts the page writer would evaluate; a counting run writes none.
+    TColumnSums sums;
+    for (size_t i = 0; i < sums.size(); ++i)
+        sums[i] = double(i) - 20.5;
+    for (const TReportLine *line : run.TemplateLines())
+        for (const auto &cell : line->Cells)
+            if (const std::optional<TSumFunction> function = SumFunctionOf(cell->CellText))
+                EvaluateSumText(cell->CellText, sums, cell->DisplayFormat, *function, [](const QString &) {});
 }
 }  // namespace
 

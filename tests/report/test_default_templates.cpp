@@ -109,7 +109,7 @@ private slots:
         QTest::addColumn<QStringList>("variables");
         QTest::addColumn<QStringList>("fields");
         const QStringList printParas{"公司名称", "公司地址", "公司电话", "公司传真", "开户银行", "银行账号"};
-        const QStringList people{"制单", "经手", "业务员", "客户电话", "客户传真", "客户地址", "大写"};
+        const QStringList people{"制单", "经手", "业务员", "客户电话", "客户传真", "客户地址", "大写", "二维码"};
         const QStringList lineFields{"内码", "行号", "编码", "产品名称", "型号", "规格",  "数量",
                                      "价格", "单位", "金额", "颜色",     "包装", "行备注"};
         // clang-format off
@@ -160,6 +160,11 @@ private slots:
         for (const QString &needed : {"`公司名称", "`大写", "`制单", "`经手", "`业务员", "`PageNum/"})
             QVERIFY2(texts.contains(needed), qPrintable(QString(needed)));
         QVERIFY(texts.filter("`SumPage(").size() >= 1);
+        // The QR code beside the title, over the form lines below it.
+        const TReportCell *qr = t.Lines[2]->Cell(2);
+        QCOMPARE(qr->CellText, QString("`二维码"));
+        QVERIFY(qr->QrCode);
+        QVERIFY(qr->SlaveCells.size() >= 3);
         QVERIFY(texts.filter("`SumAll(").size() >= 1);
         QCOMPARE(t.Paper, TPaperSettings());  // A4 portrait
     }
@@ -220,6 +225,8 @@ private slots:
         run.SetVarValue("客户名称", "江苏华能电力工程有限公司");
         run.SetVarValue("收款单号", "SK20240315001");
         run.SetVarValue("单号", "BJ20240315001");
+        run.SetVarValue("合同号", "HT-HD-20261213");  // codes never break, not even at their hyphens
+        run.SetVarValue("车牌", "FP20261213001");
         QCOMPARE(run.MakePages(), 2);
         QCOMPARE(messages, QStringList());
 
@@ -236,7 +243,15 @@ private slots:
         int rows = 0;
         for (int n = 1; n <= 2; ++n) {
             const TReportFileContent page = ReadReportFile(run.PageFilePath(n), TReportFileKind::Page);
-            const int firstRow = run.DataLineIndex();
+            // The rows follow the grey column titles and, on the quote's and
+            // the bill's second page, the line carried from the first.
+            int titles = 0;
+            while (page.lines[size_t(titles)]->CellCount() == 0 ||
+                   page.lines[size_t(titles)]->Cell(0)->BackColor == ColorWhite)
+                ++titles;
+            const bool carried = page.lines[size_t(titles) + 1]->Cell(0)->CellText == "承前页";
+            QCOMPARE(carried, n == 2 && !receipt);
+            const int firstRow = titles + (carried ? 2 : 1);
             for (size_t l = 0; l < page.lines.size(); ++l) {
                 const TReportLine &line = *page.lines[l];
                 for (const auto &cell : line.Cells) {
@@ -253,7 +268,7 @@ private slots:
                     ++rows;
             }
             // The line above the column titles keeps its distance: no bottom border on the table's top border.
-            const TReportLine &above = *page.lines[size_t(firstRow - 2)];
+            const TReportLine &above = *page.lines[size_t(titles - 1)];
             for (const auto &cell : above.Cells)
                 QVERIFY(!cell->BottomLine);
             QCOMPARE(PdfInfo::drawnText(pdf, n), paintedText(run.PageFilePath(n)));

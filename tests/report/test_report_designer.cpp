@@ -275,6 +275,20 @@ private slots:
         QVERIFY(d.cell(1, 1)->LogFont.lfItalic());
         d.tool("spReadOnly")->trigger();
         QVERIFY(d.cell(1, 1)->ReadOnly);
+        for (const char *function : {"SumBefore()", "SumThrough()"}) {
+            emit bar->Lsum->textActivated(function);
+            QCOMPARE(d.cell(1, 1)->CellText, "`" + QString(function));
+        }
+        // A QR cell no longer asks its line for the height of its text.
+        d.cell(1, 1)->SetCellText(QString("单号:XS20261213001;日期:2026-12-13;客户:某某电缆厂").repeated(3));
+        d.page().UpdateLines();
+        const int textHeight = d.cell(1, 1)->LineHeight();
+        d.tool("spQrCode")->trigger();
+        QVERIFY(d.cell(1, 1)->QrCode);
+        QVERIFY(d.cell(1, 1)->LineHeight() < textHeight);
+        d.tool("spQrCode")->trigger();
+        QVERIFY(!d.cell(1, 1)->QrCode);
+        QCOMPARE(d.cell(1, 1)->LineHeight(), textHeight);
     }
 
     void insertField()

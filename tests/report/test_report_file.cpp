@@ -376,6 +376,60 @@ private slots:
     }
 
     // Every damage is refused with the format's message; nothing is loaded.
+    // QR cells are listed after the trailer: a file without them is as
+    // before, a reader that stops at the trailer reads the rest unchanged,
+    // and bytes after the trailer that are not the list are left alone.
+    void qrCellsAfterTheTrailer()
+    {
+        TReportControl control;
+        addLine(control, {100, 100}, {"a", "单号:XS0001"});
+        addLine(control, {200}, {"b"});
+        control.UpdateLines();
+        const QByteArray plain = WriteReportFile(control, control.LineList(), TReportFileKind::Template);
+        control.Lines[0]->Cell(1)->QrCode = true;
+        control.Lines[1]->Cell(0)->QrCode = true;
+        const QByteArray withQr = WriteReportFile(control, control.LineList(), TReportFileKind::Template);
+        QCOMPARE(withQr.left(plain.size()), plain);
+        QCOMPARE(withQr.mid(plain.size(), 4), QByteArray("TQR1"));
+        QCOMPARE(withQr.size(), plain.size() + 4 + 4 + 2 * 8);
+        for (TReportFileKind kind : {TReportFileKind::Template, TReportFileKind::Page}) {
+            const TReportFileContent back = read(withQr, kind);
+            QVERIFY(!back.lines[0]->Cell(0)->QrCode);
+            QVERIFY(back.lines[0]->Cell(1)->QrCode);
+            QVERIFY(back.lines[1]->Cell(0)->QrCode);
+            QCOMPARE(WriteReportFile(back.page, back.lineList(), kind), withQr);
+        }
+        const TReportFileContent older = read(plain + "other writer's bytes");
+        QVERIFY(!older.lines[0]->Cell(1)->QrCode);
+        QCOMPARE(older.lines[0]->Cell(1)->CellText, QString("单号:XS0001"));
+    }
+
+    void damagedQrCellLists_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<int>>("pairs");
+        QTest::newRow("count beyond the file") << 3 << QList<int>{0, 0};
+        QTest::newRow("negative count") << -1 << QList<int>{};
+        QTest::newRow("line that does not exist") << 1 << QList<int>{2, 0};
+        QTest::newRow("cell that does not exist") << 1 << QList<int>{1, 1};
+        QTest::newRow("negative position") << 1 << QList<int>{0, -1};
+    }
+    void damagedQrCellLists()
+    {
+        QFETCH(int, count);
+        QFETCH(QList<int>, pairs);
+        TReportControl control;
+        addLine(control, {100, 100});
+        addLine(control, {200});
+        control.UpdateLines();
+        QByteArray bytes = WriteReportFile(control, control.LineList(), TReportFileKind::Template) + "TQR1";
+        for (int v : QList<int>{count} + pairs) {
+            bytes += QByteArray(4, 0);
+            EptBuilder::patchI32(bytes, int(bytes.size()) - 4, v);
+        }
+        QVERIFY_THROWS_EXCEPTION(TReportFileError, read(bytes));
+    }
+
     void damagedFiles_data()
     {
         QTest::addColumn<QByteArray>("bytes");

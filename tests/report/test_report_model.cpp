@@ -1,9 +1,12 @@
 // The report model's geometry: cell heights from text, line heights, merged
 // blocks, rectangles, margins and hit testing.
 #include "ReportTestUtil.h"
+#include "report/model/QrCode.h"
+#include "report/model/ReportPaint.h"
 #include "report/model/TextLayout.h"
 
 #include <QFontInfo>
+#include <QPainter>
 #include <QTest>
 
 using namespace ReportTest;
@@ -282,6 +285,83 @@ private slots:
         QCOMPARE(control.Lines[0]->LineTop, 38);
         const TReportControl::Margins m = control.GetMargins();
         QCOMPARE(QList<int>({m.left, m.top, m.right, m.bottom}), QList<int>({25, 10, 5, 0}));
+    }
+
+    // A QR cell paints its code's modules as a square, a quiet zone of four
+    // modules around it, placed by the cell's alignment; a text too long for
+    // any code prints as text.
+    void qrCodeCells_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("horzAlign");
+        QTest::addColumn<int>("vertAlign");
+        QTest::newRow("wide cell, left") << 300 << 120 << 0 << 1;
+        QTest::newRow("wide cell, centred") << 300 << 120 << 1 << 0;
+        QTest::newRow("wide cell, right") << 300 << 120 << 2 << 2;
+        QTest::newRow("tall cell") << 100 << 260 << 1 << 1;
+    }
+    void qrCodeCells()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, horzAlign);
+        QFETCH(int, vertAlign);
+        const QString text = "单号:XS0001;日期:2026-12-13;客户:江苏华能电力工程有限公司;金额:6150.00";
+        TReportControl control;
+        control.LeftMarginPx = control.TopMarginPx = 10;
+        TReportLine *line = addLine(control, {width}, {text}, height);
+        TReportCell *cell = line->Cell(0);
+        cell->SetBorders(false, false, false, false, 1, 1, 1, 1);
+        cell->HorzAlign = horzAlign;
+        cell->VertAlign = vertAlign;
+        cell->QrCode = true;
+        cell->CalcMinHeight();
+        control.UpdateLines();
+        QCOMPARE(line->LineHeight(), height);  // the code takes the height it is given
+
+        constexpr int scale = 4;
+        QImage image((width + 20) * scale, (height + 20) * scale, QImage::Format_RGB32);
+        image.fill(Qt::gray);  // the code's square is white, the rest of the page not
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        PaintReportLines(painter, control.LineList(), true);
+        painter.end();
+        QRect square, dark;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                if (pixel != QColor(Qt::gray).rgb())
+                    square |= QRect(x, y, 1, 1);
+                if (qGray(pixel) < 64)
+                    dark |= QRect(x, y, 1, 1);
+            }
+        const TQrCode code = EncodeQrCode(text);
+        QVERIFY(code.size >= 21);
+        const int side = qMin(width, height) - 4;  // within the borders' room
+        QVERIFY(qAbs(square.width() - side * scale) <= 2 && qAbs(square.height() - side * scale) <= 2);
+        const TRect &r = cell->CellRect;
+        const int expectedLeft = horzAlign == 0   ? r.left + 2
+                                 : horzAlign == 1 ? r.left + (width - side) / 2
+                                                  : r.right - 2 - side;
+        const int expectedTop = vertAlign == 0   ? r.top + 2
+                                : vertAlign == 1 ? r.top + (height - side) / 2
+                                                 : r.bottom - 2 - side;
+        QVERIFY2(qAbs(square.left() - expectedLeft * scale) <= scale, qPrintable(QString::number(square.left())));
+        QVERIFY2(qAbs(square.top() - expectedTop * scale) <= scale, qPrintable(QString::number(square.top())));
+        const double module = double(square.width()) / (code.size + 2 * QrQuietZone);
+        QVERIFY(qAbs(dark.left() - square.left() - QrQuietZone * module) <= 1.5);  // the finder pattern's corner
+        QVERIFY(qAbs(dark.top() - square.top() - QrQuietZone * module) <= 1.5);
+        for (int y = 0; y < code.size; ++y)
+            for (int x = 0; x < code.size; ++x) {
+                const QPoint centre(int(square.left() + (QrQuietZone + x + 0.5) * module),
+                                    int(square.top() + (QrQuietZone + y + 0.5) * module));
+                QCOMPARE(qGray(image.pixel(centre)) < 128, code.isDark(x, y));
+            }
+
+        cell->SetCellText(QString("码").repeated(1500));  // 4,500 bytes of UTF-8: beyond any QR code
+        QCOMPARE(EncodeQrCode(cell->CellText).size, 0);
+        QCOMPARE(EncodeQrCode(QString()).size, 0);
     }
 };
 

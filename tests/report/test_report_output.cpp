@@ -185,6 +185,27 @@ private slots:
         QCOMPARE(paintedText(run.PageFilePath(1)), QString(text).remove(' '));
     }
 
+    // A QR cell reaches the PDF as filled paths, no picture; its text is in
+    // the code, not drawn as glyphs.
+    void qrCodeInPdfIsVectors()
+    {
+        QTemporaryDir dir;
+        TReportControl control;
+        TReportLine *line = addLine(control, {320, 120}, {"单号", "`码"}, 120);
+        line->Cell(1)->QrCode = true;
+        control.UpdateLines();
+        control.SaveToFile(dir.filePath("t.ept"));
+        TReportRunTime run(dir.path());
+        run.SetReportFile(dir.filePath("t.ept"));
+        run.SetVarValue("码", "单号:XS0001;金额:6150.00");
+        QCOMPARE(run.MakePages(), 1);
+        const QString pdf = dir.filePath("t.pdf");
+        WritePagesToPdf(pdf, 1, [&](int n) { return run.PageFilePath(n); });
+        QCOMPARE(PdfInfo::drawnText(pdf, 1), QString("单号"));
+        const QStringList images = PdfInfo::run("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(images.size(), 2);  // the list's two heading lines
+    }
+
     // The text map of a PDF font is read in its three forms and written back
     // with the ideographs in place of radicals; a map without radicals stays.
     void toUnicodeMaps()

@@ -6,6 +6,7 @@
 #include "report/run/ReportPageBreaks.h"
 #include "report/run/ReportRunTime.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -94,6 +95,47 @@ int dataRows(const QStringList &page)
 }
 
 int blankRows(const QStringList &page) { return int(page.count("|")); }
+
+// Carried totals: the header "`PageNum/" | "`客户", then (with headerBefore)
+// "承前页" | "`SumBefore(2)"; the data line; the footer "过次页" |
+// "`SumThrough(2)", then (with footerBefore) "上页累计" | "`sumbefore(2)",
+// "小计" | "`SumPage(2)" and "合计" | "`SumAll(2)".
+QString makeCarryTemplate(const QString &path, bool headerBefore, bool footerBefore, int pageHeight)
+{
+    TReportControl control;
+    control.TopMarginPx = 10;
+    control.BottomMarginPx = 10;
+    control.PageHeight = pageHeight;
+    auto sumLine = [&](const QString &label, const QString &sum) {
+        addLine(control, {150, 150}, {label, sum}, kLine)->Cell(1)->DisplayFormat = "0.00";
+    };
+    addLine(control, {150, 150}, {"`PageNum/", "`客户"}, kLine);
+    if (headerBefore)
+        sumLine("承前页", "`SumBefore(2)");
+    sumLine("#VQ.name", "#VQ.amount");
+    sumLine("过次页", "`SumThrough(2)");
+    if (footerBefore)
+        sumLine("上页累计", "`sumbefore(2)");
+    sumLine("小计", "`SumPage(2)");
+    sumLine("合计", "`SumAll(2)");
+    control.UpdateLines();
+    control.SaveToFile(path);
+    return path;
+}
+
+// Record i is named "ri" and amounts to i; every seventh name has a second
+// line, so its row is taller than the others.
+QString recordName(int i) { return i % 7 == 0 ? QString("r%1\r\n续").arg(i) : QString("r%1").arg(i); }
+
+QString makeCarryData(const QString &path, int records)
+{
+    QStringList rows;
+    for (int i = 1; i <= records; ++i)
+        rows << (i % 7 == 0 ? '"' + recordName(i) + '"' : recordName(i)) + QString(",%1").arg(i);
+    return writeCsv(path, {"name", "amount"}, rows);
+}
+
+QString money(double value) { return value == 0 ? QString() : QString::number(value, 'f', 2); }
 }  // namespace
 
 class TestReportPagination : public QObject {
@@ -106,44 +148,59 @@ private slots:
         QTest::addColumn<int>("pageHeight");
         QTest::addColumn<int>("margins");          // top and bottom each
         QTest::addColumn<QList<int>>("sections");  // header, page footer, final footer
+        QTest::addColumn<QList<int>>("later");     // the same for the later pages; empty: as the first
         QTest::addColumn<QList<int>>("rows");
         QTest::addColumn<int>("blankRow");
         QTest::addColumn<QStringList>("pages");
         QTest::addColumn<bool>("complete");
         // clang-format off
         // 20 + 60 + 3 × 30 + 60 = 230: exactly full with the final footer.
-        QTest::newRow("all on one page") << 230 << 10 << QList<int>{60, 30, 60} << QList<int>{30, 30, 30} << 0
+        QTest::newRow("all on one page") << 230 << 10 << QList<int>{60, 30, 60} << QList<int>{} << QList<int>{30, 30, 30} << 0
                                          << QStringList{"0:3/0 F"} << true;
         // The third row makes 20 + 60 + 90 + 30 = 200 > 180: it starts page 2; so on page 2.
-        QTest::newRow("a row overflows the page footer") << 180 << 10 << QList<int>{60, 30, 60}
+        QTest::newRow("a row overflows the page footer") << 180 << 10 << QList<int>{60, 30, 60} << QList<int>{}
                                                          << QList<int>{30, 30, 30, 30, 30} << 0
                                                          << QStringList{"0:2/0 P", "2:2/0 P", "4:1/0 F"} << true;
         // Rows fit with the page footer (200) but not with the final footer (260).
-        QTest::newRow("the final footer takes the last row along") << 200 << 10 << QList<int>{60, 30, 90}
+        QTest::newRow("the final footer takes the last row along") << 200 << 10 << QList<int>{60, 30, 90} << QList<int>{}
                                                                    << QList<int>{30, 30, 30} << 0
                                                                    << QStringList{"0:2/0 P", "2:1/0 F"} << true;
         // 50 + 230 + 20 = 300 fits; with the last row (10) the final footer does
         // not (50 + 240 + 40 = 330): the last row moves on alone.
-        QTest::newRow("rows of different heights") << 300 << 0 << QList<int>{50, 20, 40}
+        QTest::newRow("rows of different heights") << 300 << 0 << QList<int>{50, 20, 40} << QList<int>{}
                                                    << QList<int>{100, 50, 80, 10} << 0
                                                    << QStringList{"0:3/0 P", "3:1/0 F"} << true;
-        QTest::newRow("a row taller than any page") << 200 << 10 << QList<int>{60, 30, 60}
+        QTest::newRow("a row taller than any page") << 200 << 10 << QList<int>{60, 30, 60} << QList<int>{}
                                                     << QList<int>{30, 200, 30} << 0 << QStringList{"0:1/0 P"} << false;
-        QTest::newRow("header and footer alone overflow") << 100 << 10 << QList<int>{60, 30, 60} << QList<int>{10}
+        QTest::newRow("header and footer alone overflow") << 100 << 10 << QList<int>{60, 30, 60} << QList<int>{} << QList<int>{10}
                                                           << 0 << QStringList{} << false;
-        QTest::newRow("no rows") << 300 << 10 << QList<int>{60, 30, 60} << QList<int>{} << 0 << QStringList{} << false;
+        QTest::newRow("no rows") << 300 << 10 << QList<int>{60, 30, 60} << QList<int>{} << QList<int>{} << 0 << QStringList{} << false;
         // 20 + 60 + 5 × 30 + 60 = 290; a sixth blank row would make 320.
-        QTest::newRow("no rows, blank rows") << 300 << 10 << QList<int>{60, 30, 60} << QList<int>{} << 30
+        QTest::newRow("no rows, blank rows") << 300 << 10 << QList<int>{60, 30, 60} << QList<int>{} << QList<int>{} << 30
                                              << QStringList{"0:0/5 F"} << true;
-        QTest::newRow("blank rows fill exactly") << 260 << 10 << QList<int>{60, 30, 60} << QList<int>{30, 30} << 30
+        QTest::newRow("blank rows fill exactly") << 260 << 10 << QList<int>{60, 30, 60} << QList<int>{} << QList<int>{30, 30} << 30
                                                  << QStringList{"0:2/2 F"} << true;
         // The last row moves to page 2 (230 > 200), where one blank row fits.
-        QTest::newRow("blank rows only under the last rows") << 200 << 10 << QList<int>{60, 30, 60}
+        QTest::newRow("blank rows only under the last rows") << 200 << 10 << QList<int>{60, 30, 60} << QList<int>{}
                                                              << QList<int>{30, 30, 30} << 30
                                                              << QStringList{"0:2/0 P", "2:1/1 F"} << true;
-        QTest::newRow("a blank row without height adds none") << 260 << 10 << QList<int>{60, 30, 60}
+        QTest::newRow("a blank row without height adds none") << 260 << 10 << QList<int>{60, 30, 60} << QList<int>{}
                                                               << QList<int>{30, 30} << 0 << QStringList{"0:2/0 F"}
                                                               << true;
+        // Lines that carry the total forward make the later pages' header 30
+        // taller: page 1 holds 3 rows (20 + 60 + 90 + 30 = 200), later pages 2
+        // under the page footer, and 1 above the final footer (20 + 90 + 30 + 60).
+        QTest::newRow("later pages carry lines") << 200 << 10 << QList<int>{60, 30, 60} << QList<int>{90, 30, 60}
+                                                 << QList<int>{30, 30, 30, 30, 30, 30, 30} << 0
+                                                 << QStringList{"0:3/0 P", "3:2/0 P", "5:1/0 P", "6:1/0 F"} << true;
+        // The first page alone: its final footer lacks the carried-in line.
+        QTest::newRow("one page, nothing carried") << 200 << 10 << QList<int>{60, 30, 60} << QList<int>{90, 60, 90}
+                                                   << QList<int>{30, 30} << 0 << QStringList{"0:2/0 F"} << true;
+        // A footer line that prints only before the last page: the rows fill
+        // past the page footer's room when the final footer is smaller.
+        QTest::newRow("page footer taller than the final") << 200 << 10 << QList<int>{60, 60, 30}
+                                                           << QList<int>{} << QList<int>{30, 30, 30} << 0
+                                                           << QStringList{"0:3/0 F"} << true;
         // clang-format on
     }
     void breakPages()
@@ -151,13 +208,15 @@ private slots:
         QFETCH(int, pageHeight);
         QFETCH(int, margins);
         QFETCH(QList<int>, sections);
+        QFETCH(QList<int>, later);
         QFETCH(QList<int>, rows);
         QFETCH(int, blankRow);
         QFETCH(QStringList, pages);
         QFETCH(bool, complete);
         const std::vector<int64_t> heights(rows.begin(), rows.end());
-        const TPageBreaks breaks =
-            BreakPages({pageHeight, margins, margins}, {sections[0], sections[1], sections[2]}, heights, blankRow);
+        const TSectionHeights first{sections[0], sections[1], sections[2]};
+        const TSectionHeights next = later.isEmpty() ? first : TSectionHeights{later[0], later[1], later[2]};
+        const TPageBreaks breaks = BreakPages({pageHeight, margins, margins}, {first, next}, heights, blankRow);
         QStringList actual;
         for (const TPagePlan &page : breaks.pages)
             actual << QString("%1:%2/%3 %4")
@@ -249,6 +308,94 @@ private slots:
         QCOMPARE(record, records + 1);
     }
 
+    // 承前页 and 过次页 over 1 to 1,000 records: on every page the carried-in
+    // line holds the rows of the earlier pages and the carried-out line the
+    // rows through this page; the first page carries nothing in, the last
+    // nothing out but the grand total; every record prints once, in order; no
+    // page runs past its bottom margin, and a page breaks only when the next
+    // row would not fit.
+    void carriedTotals_data()
+    {
+        QTest::addColumn<bool>("headerBefore");
+        QTest::addColumn<bool>("footerBefore");
+        QTest::addColumn<int>("pageHeight");
+        QTest::addColumn<int>("records");
+        QTest::addColumn<bool>("blank");
+        const struct {
+            const char *name;
+            bool headerBefore, footerBefore;
+            int pageHeight;
+        } layouts[] = {
+            {"carried in the header", true, false, 330},
+            {"carried in header and footer", true, true, 360},
+            {"carried in the footer only", false, true, 300},
+            {"tall pages", true, false, 1058},
+        };
+        for (const auto &layout : layouts)
+            for (int records : {1, 2, 3, 7, 10, 57, 1000})
+                for (bool blank : {false, true})
+                    QTest::addRow("%s, %d records%s", layout.name, records, blank ? ", blank rows" : "")
+                        << layout.headerBefore << layout.footerBefore << layout.pageHeight << records << blank;
+    }
+    void carriedTotals()
+    {
+        QFETCH(bool, headerBefore);
+        QFETCH(bool, footerBefore);
+        QFETCH(int, pageHeight);
+        QFETCH(int, records);
+        QFETCH(bool, blank);
+        QTemporaryDir dir;
+        const Run r = render(makeCarryTemplate(dir.filePath("t.ept"), headerBefore, footerBefore, pageHeight),
+                             makeCarryData(dir.filePath("d.csv"), records), blank, dir.path());
+        QCOMPARE(r.messages, QStringList());
+        const int pages = r.pages;
+        QCOMPARE(r.texts.size(), pages);
+        int record = 1;
+        double before = 0;  // the rows of the earlier pages
+        for (int p = 1; p <= pages; ++p) {
+            const QStringList &page = r.texts[p - 1];
+            const TReportFileContent &file = *r.files[size_t(p - 1)];
+            const bool first = p == 1, last = p == pages;
+            QStringList header{QString("第 %1/%2 页|某某电缆厂").arg(p).arg(pages)};
+            if (headerBefore && !first)
+                header << "承前页|" + money(before);
+            QCOMPARE(page.mid(0, header.size()), header);
+
+            double pageSum = 0;
+            int line = int(header.size());
+            for (; line < r.footerStarts[p - 1] && page[line] != "|"; ++line, ++record) {
+                QCOMPARE(page[line], QString("%1|%2.00").arg(recordName(record)).arg(record));
+                pageSum += record;
+            }
+            QVERIFY2(line > int(header.size()), "a page without rows");
+            for (; line < r.footerStarts[p - 1]; ++line)
+                QVERIFY(last && blank && page[line] == "|");  // blank rows only under the last rows
+
+            QStringList footer;
+            if (!last)
+                footer << "过次页|" + money(before + pageSum);
+            if (footerBefore && !first)
+                footer << "上页累计|" + money(before);
+            footer << "小计|" + money(pageSum);
+            if (last)
+                footer << "合计|" + money(records * (records + 1) / 2.0);
+            QCOMPARE(page.mid(r.footerStarts[p - 1]), footer);
+            before += pageSum;
+
+            const int limit = pageHeight - 10;
+            const int bottom = file.lines.back()->LineRect.bottom;
+            QVERIFY2(bottom <= limit, qPrintable(QString("page %1 ends at %2").arg(p).arg(bottom)));
+            // Before the last two pages (the last row may move on with the
+            // final footer), the next page's first row would not have fitted.
+            if (p <= pages - 2) {
+                const TReportFileContent &next = *r.files[size_t(p)];
+                const TReportLine &nextRow = *next.lines[size_t(headerBefore ? 2 : 1)];
+                QVERIFY2(bottom + nextRow.LineHeight() > limit, qPrintable(QString("page %1 had room").arg(p)));
+            }
+        }
+        QCOMPARE(record, records + 1);
+    }
+
     void countingRunWritesNothing()
     {
         QTemporaryDir dir;
@@ -293,17 +440,68 @@ private slots:
         QCOMPARE(r.messages, QStringList({"表格未能完全处理,请调整单元格宽度或页边距等设置"}));
     }
 
-    // Record 3's name has so many lines that its row is taller than any page.
-    void rowTallerThanThePage()
+    // Record 3's name has so many lines that its row would be taller than any
+    // page: it is cut, with "…", to the room a page leaves a row (180 less the
+    // header and final footer, 120), and every record prints.
+    void rowTallerThanThePageIsCut()
     {
         QTemporaryDir dir;
         QStringList rows{"r1,1", "r2,2", "\"r3" + QString("\r\nx").repeated(60) + "\",3", "r4,4"};
         const Run r = render(makeTemplate(dir.filePath("t.ept"), {2, 1, 1, 200}),
                              writeCsv(dir.filePath("d.csv"), {"name", "amount"}, rows), false, dir.path());
-        QCOMPARE(r.messages, QStringList({"表格未能完全处理,请调整单元格宽度或页边距等设置"}));
-        QCOMPARE(r.pages, 1);  // the page before stays
-        QCOMPARE(r.texts.size(), 1);
-        QCOMPARE(dataRows(r.texts[0]), 2);
+        QCOMPARE(r.messages, QStringList({"有单元格的文字太长，一页放不下，印出的文字已截断（以“…”结尾）"}));
+        QStringList printed;
+        for (int p = 0; p < r.pages; ++p) {
+            const TReportFileContent &page = *r.files[size_t(p)];
+            QVERIFY(page.lines.back()->LineRect.bottom <= 190);
+            for (int l = 2; l < page.page.FooterStart; ++l)
+                printed << page.lines[size_t(l)]->Cell(0)->CellText;
+        }
+        QCOMPARE(printed.size(), 4);
+        QCOMPARE(printed[0], QString("r1"));
+        QVERIFY(printed[2].startsWith("r3\r\nx") && printed[2].endsWith("…"));
+        QVERIFY(printed[2].count("\r\n") < 60);
+        QCOMPARE(printed[3], QString("r4"));
+    }
+
+    // A value of 30,000 characters, in a row or in the header, prints cut to
+    // what a page holds, and fast: it is cut to what a page file keeps before
+    // anything measures it.
+    void hugeValuesPrintCut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Chinese") << QString("电缆").repeated(15000);
+        QTest::newRow("one word") << QString("x").repeated(30000);
+    }
+    void hugeValuesPrintCut()
+    {
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        QElapsedTimer timer;
+        timer.start();
+        TReportRunTime run(dir.path());
+        QStringList messages;
+        run.SetMessageHandler([&](const QString &m, TReportMessageKind) { messages << m; });
+        run.SetReportFile(makeTemplate(dir.filePath("t.ept"), {2, 1, 1, 1000}));
+        TCsvReportDataset data(writeCsv(dir.filePath("d.csv"), {"name", "amount"}, {"r1,1", text + ",2", "r3,3"}));
+        run.AddDataset("VQ", &data);
+        run.SetVarValue("客户", text);
+        const int pages = run.MakePages();
+        const qint64 elapsed = timer.elapsed();
+        QCOMPARE(messages, QStringList({"有单元格的文字太长，一页放不下，印出的文字已截断（以“…”结尾）"}));
+        QStringList rows;
+        for (int n = 1; n <= pages; ++n) {
+            const TReportFileContent page = ReadReportFile(run.PageFilePath(n), TReportFileKind::Page);
+            QVERIFY(page.lines.back()->LineRect.bottom <= 990);
+            QVERIFY(page.lines[0]->Cell(1)->CellText.endsWith("…"));  // the customer in the header
+            for (int l = 2; l < page.page.FooterStart; ++l)
+                rows << page.lines[size_t(l)]->Cell(0)->CellText + "|" + page.lines[size_t(l)]->Cell(1)->CellText;
+        }
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0], QString("r1|1.00"));
+        QVERIFY(rows[1].startsWith(text.left(10)) && rows[1].endsWith("…|2.00"));
+        QCOMPARE(rows[2], QString("r3|3.00"));
+        QVERIFY2(elapsed < 3000, qPrintable(QString("%1 ms").arg(elapsed)));
     }
 
     void sumsSkipWhatIsNotANumber()

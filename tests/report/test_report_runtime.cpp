@@ -220,37 +220,43 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("format");
-        QTest::addColumn<bool>("total");
         QTest::addColumn<QString>("result");
         QTest::addColumn<QString>("message");
         // Column k holds k × 10 (1-based), except column 5, which holds 0.5.
         // clang-format off
-        QTest::newRow("3+4-2 in a total") << "`SUMALL(3+4-2)" << "0.00" << true << "50.00" << "";
-        QTest::newRow("left to right") << "`SumAll(2-3+1)" << "0" << true << "" << "";  // 20 − 30 + 10 = 0: empty
-        QTest::newRow("negative result") << "`SumAll(1-3)" << "0.00" << true << "-20.00" << "";
-        QTest::newRow("zero gives an empty cell") << "`SumPage(2-2)" << "0.00" << false << "" << "";
-        QTest::newRow("general form without a format") << "`SumPage(5+1)" << "" << false << "10.5" << "";
-        QTest::newRow("grouped format") << "`SumPage(41)" << "0,.00" << false << "410.00" << "";
-        QTest::newRow("blanks around numbers") << "`SumPage( 1 + 2 )" << "0" << false << "30" << "";
-        QTest::newRow("beyond 41 adds nothing") << "`SumPage(42+1)" << "0" << false << "10" << "";
-        QTest::newRow("column 0") << "`SumPage(0)" << "0" << false << "" << "模板文件中`Sumpage()括号内参数不应为零";
-        QTest::newRow("column 0 in a total") << "`SumAll(0+1)" << "0" << true << "10"
+        QTest::newRow("3+4-2 in a total") << "`SUMALL(3+4-2)" << "0.00" << "50.00" << "";
+        QTest::newRow("left to right") << "`SumAll(2-3+1)" << "0" << "" << "";  // 20 − 30 + 10 = 0: empty
+        QTest::newRow("negative result") << "`SumAll(1-3)" << "0.00" << "-20.00" << "";
+        QTest::newRow("zero gives an empty cell") << "`SumPage(2-2)" << "0.00" << "" << "";
+        QTest::newRow("general form without a format") << "`SumPage(5+1)" << "" << "10.5" << "";
+        QTest::newRow("grouped format") << "`SumPage(41)" << "0,.00" << "410.00" << "";
+        QTest::newRow("blanks around numbers") << "`SumPage( 1 + 2 )" << "0" << "30" << "";
+        QTest::newRow("beyond 41 adds nothing") << "`SumPage(42+1)" << "0" << "10" << "";
+        QTest::newRow("column 0") << "`SumPage(0)" << "0" << "" << "模板文件中`Sumpage()括号内参数不应为零";
+        QTest::newRow("column 0 in a total") << "`SumAll(0+1)" << "0" << "10"
                                               << "模板文件中`SumAll()括号内参数不应为零";
-        QTest::newRow("no closing parenthesis") << "`SumPage(3" << "0" << false << ""
+        QTest::newRow("no closing parenthesis") << "`SumPage(3" << "0" << ""
                                                 << "统计时发生错误，请检查`Sumpage()设置是否正确";
-        QTest::newRow("nothing inside") << "`SumAll()" << "0" << true << ""
+        QTest::newRow("nothing inside") << "`SumAll()" << "0" << ""
                                         << "统计时发生错误，请检查`SumAll()设置是否正确";
-        QTest::newRow("not a number") << "`SumPage(a)" << "0" << false << ""
+        QTest::newRow("not a number") << "`SumPage(a)" << "0" << ""
                                       << "统计时发生错误，请检查`Sumpage()设置是否正确";
-        QTest::newRow("trailing operator") << "`SumPage(1+)" << "0" << false << ""
+        QTest::newRow("trailing operator") << "`SumPage(1+)" << "0" << ""
                                            << "统计时发生错误，请检查`Sumpage()设置是否正确";
+        QTest::newRow("before, any case") << "`sumbefore(1+2)" << "0.00" << "30.00" << "";
+        QTest::newRow("through") << "`SumThrough(3-1)" << "0" << "20" << "";
+        QTest::newRow("before without closing parenthesis") << "`SumBefore(3" << "0" << ""
+                                                            << "统计时发生错误，请检查`SumBefore()设置是否正确";
+        QTest::newRow("through with column 0") << "`SumThrough(0)" << "0" << ""
+                                               << "模板文件中`SumThrough()括号内参数不应为零";
+        QTest::newRow("through not a number") << "`SUMTHROUGH(x)" << "0" << ""
+                                              << "统计时发生错误，请检查`SumThrough()设置是否正确";
         // clang-format on
     }
     void sums()
     {
         QFETCH(QString, text);
         QFETCH(QString, format);
-        QFETCH(bool, total);
         QFETCH(QString, result);
         QFETCH(QString, message);
         TColumnSums sums;
@@ -258,8 +264,31 @@ private slots:
             sums[i] = (i + 1) * 10.0;
         sums[4] = 0.5;
         QString shown;
-        QCOMPARE(EvaluateSumText(text, sums, format, total, [&](const QString &m) { shown = m; }), result);
+        const std::optional<TSumFunction> function = SumFunctionOf(text);
+        QVERIFY(function);
+        QCOMPARE(EvaluateSumText(text, sums, format, *function, [&](const QString &m) { shown = m; }), result);
         QCOMPARE(shown, message);
+    }
+
+    // Which function a text calls decides which sums it reads.
+    void sumFunctions_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("function");  // -1: none
+        QTest::newRow("page") << "`SumPage(6)" << int(TSumFunction::Page);
+        QTest::newRow("all") << "`sumall(6)" << int(TSumFunction::All);
+        QTest::newRow("before") << "`SUMBEFORE(6)" << int(TSumFunction::Before);
+        QTest::newRow("through") << "`SumThrough(6+8)" << int(TSumFunction::Through);
+        QTest::newRow("no parenthesis") << "`SumBefore" << -1;
+        QTest::newRow("a variable") << "`SumBeforeX(1)" << -1;
+        QTest::newRow("no back-quote") << "SumAll(6)" << -1;
+    }
+    void sumFunctions()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, function);
+        const std::optional<TSumFunction> actual = SumFunctionOf(text);
+        QCOMPARE(actual ? int(*actual) : -1, function);
     }
 
     void pageNumbers_data()

@@ -82,6 +82,16 @@ private slots:
                                             << QStringList{"19=15"} << false;
         QTest::newRow("remark any text") << QStringList{} << BillCol::Description << "it's 5%" << "0.00" << "0.00"
                                             << QStringList{"14=it's 5%"} << false;
+        QTest::newRow("quantity at its bound") << QStringList{} << Q << "999999999" << "0" << "0.00"
+                                            << QStringList{"9=999999999", "12=0.00"} << false;
+        QTest::newRow("quantity beyond its bound") << QStringList{} << Q << "1000000000" << "0" << "0.00"
+                                            << QStringList{} << true;
+        QTest::newRow("price beyond its bound") << QStringList{"9=1"} << P << "-2e9" << "0.00" << "0.00"
+                                            << QStringList{} << true;
+        QTest::newRow("amount beyond its bound") << QStringList{"9=5000"} << P << "200000000" << "0.00" << "0.00"
+                                            << QStringList{} << true;
+        QTest::newRow("profit received beyond its bound") << QStringList{} << BillCol::ProfitReceived << "1e13" << "0.00"
+                                            << "0.00" << QStringList{} << true;
         // clang-format on
     }
 
@@ -97,6 +107,8 @@ private slots:
         const LineCells line = lineOf(before);
         const CellEdit edit = ComputeBillCell(line, col, typed, paras(qtyFormat, priceFormat));
         QCOMPARE(edit.refused, refused);
+        // A number is refused with a message when it is one, but too large.
+        QCOMPARE(edit.refusal.contains("超出范围"), refused && CellNumber(typed).has_value());
         QVERIFY(!edit.endedEarly);
         LineCells expected = line;
         for (const QString &cell : after) {

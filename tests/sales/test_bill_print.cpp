@@ -40,7 +40,7 @@ private slots:
         const QStringList names = {"客户",     "合同号",   "送货地址", "车牌",     "备注",     "单号",
                                    "日期",     "制单",     "经手",     "业务员",   "客户电话", "客户传真",
                                    "客户地址", "公司名称", "公司地址", "公司电话", "公司传真", "开户银行",
-                                   "抬头",     "总数量",   "总金额",   "大写"};
+                                   "抬头",     "总数量",   "总金额",   "大写",     "二维码"};
         QCOMPARE(p.varNames, names);
         const QStringList values = {"江苏华能电力工程有限公司",
                                     "HT-9",
@@ -60,6 +60,8 @@ private slots:
         QCOMPARE(p.value("总数量"), QString("800"));
         QCOMPARE(p.value("总金额"), QString("37775.5"));
         QCOMPARE(p.value("大写"), QString("叁万柒仟柒佰柒拾伍元伍角整"));
+        QCOMPARE(p.value("二维码"),
+                 QString("单号:XS0004;日期:2026年3月14日;客户:江苏华能电力工程有限公司;金额:37775.50"));
         SysParas.DateFormat = "yyyy-MM-dd";
     }
 

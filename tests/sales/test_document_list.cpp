@@ -157,6 +157,8 @@ private slots:
         FillDocumentList(db, grid, march(ListedKind::Receipt), m_paras);
         QCOMPARE(grid.cell(2, 0), QString("单号"));
         QCOMPARE(grid.cell(8, 0), QString("收款金额"));
+        QCOMPARE(grid.columnWidth(1), 0);  // the internal number is hidden, as in the other layouts
+        QVERIFY(grid.columnWidth(2) > 0);
         QCOMPARE(ids(grid), QStringList({"1", "2"}));
         QCOMPARE(grid.cell(8, GridCells::FooterRow), QString("500.50"));
     }

@@ -338,6 +338,39 @@ private slots:
         QCOMPARE(counter(f), QString("0"));
     }
 
+    // What a window's cell rules refuse, a save refuses too (a document that
+    // comes from elsewhere than the window): a line's figure beyond its bound,
+    // or a total beyond the amount's. Nothing is stored.
+    void figuresBeyondTheirBoundsStopTheSave_data()
+    {
+        QTest::addColumn<QList<LineCells>>("lines");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("quantity") << QList<LineCells>{quoteLine("电缆", "YJV", "3*95", "1e10", "1.00")}
+                                  << "第1行的【数量】超出范围：不能超过 999,999,999。没有保存。";
+        LineCells amount = quoteLine("电缆", "VV", "4*25", "1", "1.00");
+        amount.set(QuoteCol::Amount, "1e12");
+        QTest::newRow("amount") << QList<LineCells>{quoteLine("电缆", "YJV", "3*95"), amount}
+                                << "第2行的【金额】超出范围：不能超过 999,999,999,999.99。没有保存。";
+        LineCells big = quoteLine("电缆", "YJV", "3*95", "1000", "900000000");
+        big.set(QuoteCol::Amount, "900000000000.00");
+        QTest::newRow("total") << QList<LineCells>{big, big}
+                               << "单据的【合计金额】超出范围：不能超过 999,999,999,999.99。没有保存。";
+    }
+    void figuresBeyondTheirBoundsStopTheSave()
+    {
+        QFETCH(QList<LineCells>, lines);
+        QFETCH(QString, message);
+        TestDataFile f;
+        try {
+            SaveQuote(f.db(), newQuote(f.db(), lines));
+            QFAIL("saved");
+        } catch (const AppError &e) {
+            QCOMPARE(e.message(), message);
+        }
+        QCOMPARE(f.value("select count(*) from cqsalequote").toInt(), 0);
+        QCOMPARE(counter(f), QString("0"));
+    }
+
     void aDrawnNumberInUseIsRefused()
     {
         // After the counters were reset the next number may be taken already.

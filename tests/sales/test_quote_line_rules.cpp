@@ -153,6 +153,48 @@ private slots:
         QCOMPARE(edit.line, line);
     }
 
+    // A number beyond its bound, typed or worked out from what was typed, is
+    // refused with a message naming it; the line stays as it was. At the
+    // bound itself the edit goes through.
+    void beyondItsBoundIsRefused_data()
+    {
+        QTest::addColumn<QString>("before");  // Q|S|C|CM|P|QM|A|R
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");  // empty: accepted
+
+        const int Q = DocCol::Qty, C = QuoteCol::PersonalCost, P = QuoteCol::Price, QM = QuoteCol::QuoteMargin;
+        const QString quantity = "【数量】超出范围：不能超过 999,999,999。";
+        const QString price = "【单价】超出范围：不能超过 999,999,999。";
+        const QString amount = "【金额】超出范围：不能超过 999,999,999,999.99。";
+        // clang-format off
+        QTest::newRow("quantity at its bound") << "|||||||" << Q << "999999999" << "";
+        QTest::newRow("quantity beyond") << "|||||||" << Q << "1000000000" << quantity;
+        QTest::newRow("negative quantity beyond") << "|||||||" << Q << "-1e12" << quantity;
+        QTest::newRow("price beyond") << "|||||||" << P << "1e20" << price;
+        QTest::newRow("personal cost beyond") << "|||||||" << C << "5000000000" << "【个人成本】超出范围：不能超过 999,999,999。";
+        QTest::newRow("amount near its bound") << "1000|||||||" << P << "999999999" << "";
+        QTest::newRow("amount of quantity and price beyond") << "2000|||||||" << P << "999999999" << amount;
+        QTest::newRow("quantity that takes the amount beyond") << "||||500000000.00|||" << Q << "3000" << amount;
+        QTest::newRow("margin that takes the price beyond") << "1||100|||||" << QM << "99.99999999" << price;
+        // clang-format on
+    }
+    void beyondItsBoundIsRefused()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, col);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        const LineCells line = numbers(before);
+        const CellEdit edit = ComputeQuoteCell(line, col, typed, patterns());
+        QCOMPARE(edit.refusal, refusal);
+        QCOMPARE(edit.refused, !refusal.isEmpty());
+        if (edit.refused)
+            QCOMPARE(edit.line, line);
+        else
+            QVERIFY(edit.line != line);
+    }
+
     void modelOrSpecificationSetsTheDefaultUnit_data()
     {
         QTest::addColumn<int>("col");

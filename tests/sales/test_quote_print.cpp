@@ -44,8 +44,9 @@ private slots:
                                     "单号", "日期",   "有效日期", "竞争对手", "制单",
                                     "经手", "业务员", "客户电话", "客户传真", "客户地址"};
         QCOMPARE(p.varNames.mid(0, header.size()), header);
-        QCOMPARE(p.varNames.mid(header.size()), QStringList({"公司名称", "公司地址", "公司电话", "公司传真", "开户银行",
-                                                             "抬头", "总数量", "总金额", "大写", "材料价格"}));
+        QCOMPARE(p.varNames.mid(header.size()),
+                 QStringList({"公司名称", "公司地址", "公司电话", "公司传真", "开户银行", "抬头", "总数量", "总金额",
+                              "大写", "材料价格", "二维码"}));
         QCOMPARE(p.varValues.size(), p.varNames.size());
         const QStringList values = {"江苏华能电力工程有限公司",
                                     "HT-9",
@@ -68,6 +69,8 @@ private slots:
         QCOMPARE(p.value("总金额"), QString("37775"));
         QCOMPARE(p.value("大写"), QString("叁万柒仟柒佰柒拾伍元整"));
         QCOMPARE(p.value("材料价格"), QString("铜:60.5,PVC:9.8"));  // the longest
+        QCOMPARE(p.value("二维码"),
+                 QString("单号:BJ0004;日期:2026年3月14日;客户:江苏华能电力工程有限公司;金额:37775.00"));
     }
 
     void aCustomerNotInTheBookHasNoContact()

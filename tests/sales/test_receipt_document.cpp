@@ -61,6 +61,14 @@ private slots:
                                              << int(ReceiptField::Amount);
         QTest::newRow("amount with text after it") << "甲" << "SK1" << "500元" << "【收款金额】输入有误！"
                                                    << int(ReceiptField::Amount);
+        QTest::newRow("amount beyond its bound") << "甲" << "SK1" << "1000000000000"
+                                                 << "【收款金额】超出范围：不能超过 999,999,999,999.99。"
+                                                 << int(ReceiptField::Amount);
+        QTest::newRow("negative amount beyond its bound") << "甲" << "SK1" << "-1e300"
+                                                          << "【收款金额】超出范围：不能超过 999,999,999,999.99。"
+                                                          << int(ReceiptField::Amount);
+        QTest::newRow("amount that is inf") << "甲" << "SK1" << "1e999" << "【收款金额】输入有误！"
+                                            << int(ReceiptField::Amount);
         // clang-format on
     }
     void refusals()

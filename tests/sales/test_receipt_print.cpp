@@ -41,16 +41,19 @@ private slots:
         r.billNo = "SK0006 ";
         const SalesPrintout p = ReceiptPrintout(f.db(), r);
         QCOMPARE(p.templateName, QString("收款单.ept"));
-        QCOMPARE(p.varNames,
-                 QStringList({"客户名称", "收款金额", "收款日期", "收款单号", "合同号",   "出库单号", "备注",
-                              "制单",     "经手",     "业务员",   "客户电话", "客户传真", "客户地址", "公司名称",
-                              "公司地址", "公司电话", "公司传真", "开户银行", "银行账号", "抬头",     "大写"}));
+        QCOMPARE(p.varNames, QStringList({"客户名称", "收款金额", "收款日期", "收款单号", "合同号",   "出库单号",
+                                          "备注",     "制单",     "经手",     "业务员",   "客户电话", "客户传真",
+                                          "客户地址", "公司名称", "公司地址", "公司电话", "公司传真", "开户银行",
+                                          "银行账号", "抬头",     "大写",     "二维码"}));
         QCOMPARE(p.varValues.mid(0, 13),
                  QStringList({"江苏华能电力工程有限公司", "12345.60", "2026年3月14日", "SK0006 ", "HT-9", "XS0031",
                               " 电汇 ", "管理员", "张敏", "王磊", "025-1234", "025-5678", "南京市江北新区"}));
         QCOMPARE(p.value("抬头"), QString(" 收款专用 "));
         // The capitals of the stored amount.
         QCOMPARE(p.value("大写"), QString("壹万贰仟叁佰肆拾伍元陆角整"));
+        // The QR code's text: the number trimmed, the amount of the stored lines.
+        QCOMPARE(p.value("二维码"),
+                 QString("单号:SK0006;日期:2026年3月14日;客户:江苏华能电力工程有限公司;金额:12345.60"));
         // The line is the stored row.
         QSqlQuery q = RunSql(f.db(), p.lineSql, p.lineValues);
         QVERIFY(q.next());

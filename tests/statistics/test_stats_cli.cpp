@@ -162,6 +162,25 @@ private slots:
         QCOMPARE(fileLines(out), lines);
     }
 
+    // Texts a spreadsheet program would run are written as text; figures,
+    // negative ones too, stay figures.
+    void formulaLikeTextsAreWrittenAsText()
+    {
+        TestDataFile file;
+        AddBillLine(file.db(), 1, 1, "2009-03-02", "=HYPERLINK(\"http://x\",\"甲\")", 2, 5, 6,
+                    {{"fname", "@SUM(1)"}, {"fxinghao", "-2+3"}, {"funit", "米"}});
+        const QString out = file.path("records.csv");
+        const CliRun r = RunTandrelCli(
+            {"--home", file.home(), "stats", "records", "--from", "2009-03-01", "--to", "2009-03-31", "--out", out});
+        QCOMPARE(r.code, 0);
+        const QStringList lines = fileLines(out);
+        QVERIFY(lines.size() > 1);
+        QVERIFY2(
+            lines[1].startsWith("1,XS0001,2009-03-02,,,\"'=HYPERLINK(\"\"http://x\"\",\"\"甲\"\")\",'@SUM(1),'-2+3,"),
+            qPrintable(lines[1]));
+        QVERIFY2(lines[1].contains(",米,10.00,-2.00,"), qPrintable(lines[1]));
+    }
+
     // The .xlsx holds what the CSV holds.
     void xlsxReadsBack()
     {

@@ -30,7 +30,8 @@ void MakeEarlierReleaseFile(const QString &path)
         {"cqsaleshoukuan", "FInvoiceNo"}, {"cqsaleshoukuan", "FTiChengPerent"}, {"cqsaleshoukuan", "FTiCheng"},
         {"cqsalebill", "FGRCB"}, {"cqsalebill", "FLR"}, {"cqsalebill", "FYSLR"}, {"cqsalebill", "FWSLR"},
         {"cqsalequote", "FLR"}, {"cqsalequote", "FYSLR"}, {"cqsalequote", "FWSLR"},
-        {"cqconsume", "FConsume2"}, {"cqconsume", "FConsume3"}, {"cqconsume", "FConsume4"}};
+        {"cqconsume", "FConsume2"}, {"cqconsume", "FConsume3"}, {"cqconsume", "FConsume4"},
+        {"cqmaterial", "FKind"}};
     // clang-format on
     // Earlier files had none of our indexes, and a column with an index cannot be dropped.
     QStringList indexes;
@@ -42,10 +43,12 @@ void MakeEarlierReleaseFile(const QString &path)
         RunSql(db, QStringLiteral("drop index %1").arg(ix));
     for (const auto &c : columns)
         RunSql(db, QStringLiteral("alter table %1 drop column %2").arg(QLatin1String(c[0]), QLatin1String(c[1])));
-    for (const char *t : {"cqchangeprice", "cqfriendhint", "p_Main", "p_Detail", "p_Linker", "RC_BODY", "RC_HEAD"})
+    for (const char *t :
+         {"cqchangeprice", "cqfriendhint", "p_Main", "p_Detail", "p_Linker", "RC_BODY", "RC_HEAD", "cqidcounter"})
         RunSql(db, QStringLiteral("drop table %1").arg(QLatin1String(t)));
     RunSql(db, QStringLiteral("delete from pisysparameter where fitemid between 18 and 25"));
     RunSql(db, QStringLiteral("delete from picxGridsetting where ftablename='cqsalebill' and findex>16"));
+    RunSql(db, QStringLiteral("delete from picxGridsetting where ftablename='cqmaterial' and ffieldname='FKind'"));
     RunSql(db,
            QStringLiteral("delete from picxGridsetting where ftablename='cqsaleshoukuan' and ffieldname='FInvoiceNo'"));
     RunSql(db,

@@ -1,9 +1,11 @@
 #include "CatalogueSamples.h"
 
 #include "core/uniType.h"
+#include "costing/StructuralCost.h"
 #include "costing/ui/uniAddBOM.h"
 #include "costing/ui/uniBOM.h"
 #include "costing/ui/uniChangePrice.h"
+#include "costing/ui/uniConstruct.h"
 #include "costing/ui/uniMaterial.h"
 #include "platform/GridCells.h"
 #include "platform/Spreadsheet.h"
@@ -98,4 +100,10 @@ QWidget *MakeBomLineSample(const QSqlDatabase &db)
     auto *w = new TfrmAddBOM(db, 2, QStringLiteral("YJV"), QStringLiteral("3*10"), 2);
     w->classTree()->setCurrentItem(w->classTree()->topLevelItem(1));
     return w;
+}
+
+QWidget *MakeConstructSample(const QSqlDatabase &db)
+{
+    const QString model = QStringLiteral("YJV22"), spec = QStringLiteral("3*150+1*70");
+    return new TfrmConstruct(db, int(FindProduct(db, model, spec)), model, spec);
 }

@@ -15,3 +15,5 @@ QWidget *MakeProductDialogSample(const QSqlDatabase &db);
 QWidget *MakeImportSample(const QSqlDatabase &db, const QString &home);
 QWidget *MakeBomSample(const QSqlDatabase &db);
 QWidget *MakeBomLineSample(const QSqlDatabase &db);
+// The construction calculator on an armoured demo cable.
+QWidget *MakeConstructSample(const QSqlDatabase &db);

@@ -36,6 +36,7 @@ const std::vector<WindowShot> &ScreenshotList()
         {QStringLiteral("TfrmImport"), [](ScreenshotContext &c) { return MakeImportSample(c.db, c.home); }, {}},
         {QStringLiteral("TfrmBOM"), [](ScreenshotContext &c) { return MakeBomSample(c.db); }, {}},
         {QStringLiteral("TfrmAddBOM"), [](ScreenshotContext &c) { return MakeBomLineSample(c.db); }, {}},
+        {QStringLiteral("TfrmConstruct"), [](ScreenshotContext &c) { return MakeConstructSample(c.db); }, {820, 440}},
         {QStringLiteral("TfrmSaleQuote"), [](ScreenshotContext &c) { return MakeQuoteSample(c.db); }, {1100, 720}},
         {QStringLiteral("TfrmSaleBill"), [](ScreenshotContext &c) { return MakeBillSample(c.db); }, {1100, 720}},
         {QStringLiteral("TfrmImportQuote"), [](ScreenshotContext &c) { return MakeImportQuoteSample(c.db); }, {}},

@@ -1,5 +1,6 @@
 #include "costing/ui/uniAddMaterial.h"
 
+#include "core/MaterialKinds.h"
 #include "core/ui/TreeLoaders.h"
 #include "costing/Materials.h"
 #include "platform/CommandGuard.h"
@@ -20,7 +21,7 @@
 TfrmAddMaterial::TfrmAddMaterial(QSqlDatabase db, int classId, int materialId, QWidget *parent)
     : QDialog(parent), m_db(std::move(db)), m_id(materialId), m_name(new QLineEdit), m_price(new QLineEdit),
       m_english(new QLineEdit), m_density(new QLineEdit), m_fullName(new QLineEdit), m_unit(new QComboBox),
-      m_memo(new QPlainTextEdit), m_classes(new QTreeWidget)
+      m_kind(new QComboBox), m_memo(new QPlainTextEdit), m_classes(new QTreeWidget)
 {
     setWindowTitle(QStringLiteral("原材料") +
                    (materialId == 0 ? QStringLiteral(" - 新增") : QStringLiteral(" - 编辑")));
@@ -28,6 +29,9 @@ TfrmAddMaterial::TfrmAddMaterial(QSqlDatabase db, int classId, int materialId, Q
     m_unit->setInsertPolicy(QComboBox::NoInsert);
     m_unit->addItems(UnitNames(m_db));
     m_unit->setEditText(QStringLiteral("公斤"));
+    m_kind->addItem(QString());  // no kind: the calculator passes it over
+    m_kind->addItems(MaterialKinds());
+    m_kind->setObjectName(QStringLiteral("edKind"));
     m_classes->setHeaderHidden(true);
     LoadMaterialClassTree(m_db, m_classes);
     for (int i = 0; i < m_classes->topLevelItemCount(); ++i)
@@ -42,6 +46,10 @@ TfrmAddMaterial::TfrmAddMaterial(QSqlDatabase db, int classId, int materialId, Q
         m_density->setText(f.density);
         m_fullName->setText(f.fullName);
         m_memo->setPlainText(f.memo);
+        // A kind outside the list (typed into the data file) is shown as it is.
+        if (m_kind->findText(f.kind) < 0)
+            m_kind->addItem(f.kind);
+        m_kind->setCurrentText(f.kind);
     }
 
     auto *form = new QFormLayout;
@@ -51,6 +59,7 @@ TfrmAddMaterial::TfrmAddMaterial(QSqlDatabase db, int classId, int materialId, Q
     form->addRow(QStringLiteral("英文名称:"), m_english);
     form->addRow(QStringLiteral("密度:"), m_density);
     form->addRow(QStringLiteral("材料全称:"), m_fullName);
+    form->addRow(QStringLiteral("材料类别:"), m_kind);
     form->addRow(QStringLiteral("材料说明:"), m_memo);
     m_memo->setFixedHeight(72);
     auto *classes = new QVBoxLayout;
@@ -83,6 +92,7 @@ void TfrmAddMaterial::save()
     f.density = m_density->text();
     f.fullName = m_fullName->text();
     f.memo = m_memo->toPlainText();
+    f.kind = m_kind->currentText();
     f.classId = NodeBases(m_classes->currentItem()).ID;
     const CheckResult r = SaveMaterial(m_db, m_id, f);
     if (!r.ok()) {

@@ -1,6 +1,6 @@
 #pragma once
 // The material dialog: short name, price, unit, English name, density, full
-// name, description and the class. exec() returns Accepted when it saved.
+// name, description, kind and the class. exec() returns Accepted when it saved.
 
 #include <QDialog>
 #include <QSqlDatabase>
@@ -25,6 +25,8 @@ public:
     QLineEdit *edMidu() const { return m_density; }
     QLineEdit *edAllName() const { return m_fullName; }
     QPlainTextEdit *edMemo() const { return m_memo; }
+    // What the material is made of, for quotas worked out from a construction.
+    QComboBox *edKind() const { return m_kind; }
     QTreeWidget *classTree() const { return m_classes; }
     QPushButton *okButton() const { return m_ok; }
 
@@ -34,7 +36,7 @@ private:
     QSqlDatabase m_db;
     int m_id;
     QLineEdit *m_name, *m_price, *m_english, *m_density, *m_fullName;
-    QComboBox *m_unit;
+    QComboBox *m_unit, *m_kind;
     QPlainTextEdit *m_memo;
     QTreeWidget *m_classes;
     QPushButton *m_ok;

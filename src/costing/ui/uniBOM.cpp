@@ -1,8 +1,10 @@
 #include "costing/ui/uniBOM.h"
 
 #include "core/DataFileEvents.h"
+#include "costing/ConstructionQuota.h"
 #include "costing/QuotaLines.h"
 #include "costing/ui/uniAddBOM.h"
+#include "costing/ui/uniConstruct.h"
 #include "platform/CommandGuard.h"
 #include "platform/GradientLabel.h"
 #include "platform/MessageBoxes.h"
@@ -13,6 +15,7 @@
 #include "products/ui/ProductListPanel.h"
 
 #include <QHBoxLayout>
+#include <QProgressDialog>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -61,6 +64,13 @@ TfrmBOM::TfrmBOM(QSqlDatabase db, QWidget *parent)
     QToolButton *add = TextButton(S("新增消耗定额"), S("新"), blue);
     QToolButton *remove = TextButton(S("删除消耗定额"), S("删"), red);
     m_export = TextButton(S("导出EXCEL"), S("表"), green);
+    QToolButton *construct = TextButton(S("按结构计算"), S("算"), green, S("由型号规格按结构计算当前产品的消耗定额"));
+    QToolButton *constructClass =
+        TextButton(S("整类按结构计算"), S("类"), green, S("按结构计算所选分类下全部产品的消耗定额"));
+    construct->setObjectName(QStringLiteral("sbConstruct"));
+    constructClass->setObjectName(QStringLiteral("sbConstructClass"));
+    connect(construct, &QToolButton::clicked, this, Guarded(this, [this] { ConstructQuota(); }));
+    connect(constructClass, &QToolButton::clicked, this, Guarded(this, [this] { ConstructClassQuota(); }));
     connect(copy, &QToolButton::clicked, this, Guarded(this, [this] { CopyQuota(); }));
     connect(paste, &QToolButton::clicked, this, Guarded(this, [this] { PasteQuota(); }));
     connect(add, &QToolButton::clicked, this, Guarded(this, [this] { AddLine(); }));
@@ -81,6 +91,12 @@ TfrmBOM::TfrmBOM(QSqlDatabase db, QWidget *parent)
     quotaButtons->addStretch();
     for (QToolButton *b : {copy, paste, add, remove, m_export})
         quotaButtons->addWidget(b);
+    // A row of their own, so that the window stays as narrow as before.
+    auto *constructButtons = new QHBoxLayout;
+    constructButtons->setSpacing(2);
+    constructButtons->addStretch();
+    constructButtons->addWidget(construct);
+    constructButtons->addWidget(constructClass);
     m_quotaTitle->setMinimumHeight(24);
     auto *bottom = new QWidget;
     auto *bottomLayout = new QVBoxLayout(bottom);
@@ -88,6 +104,7 @@ TfrmBOM::TfrmBOM(QSqlDatabase db, QWidget *parent)
     bottomLayout->setSpacing(2);
     bottomLayout->addWidget(m_quotaTitle);
     bottomLayout->addLayout(quotaButtons);
+    bottomLayout->addLayout(constructButtons);
     bottomLayout->addWidget(m_quota, 1);
     auto *rightSplit = new QSplitter(Qt::Vertical);
     rightSplit->addWidget(top);
@@ -242,3 +259,52 @@ void TfrmBOM::PasteQuota()
 }
 
 void TfrmBOM::ExportQuota() { ExportList(m_quota, m_export, m_quotaTitle->text(), this); }
+
+void TfrmBOM::ConstructQuota()
+{
+    const int row = m_products->grid()->currentRow();
+    const int id = m_products->ModelIdAt(row);
+    if (id == 0) {
+        ShowError(S("请选择一个产品后再按结构计算！"), AppTexts::MessageTitle, this);
+        return;
+    }
+    const GridCells &products = m_products->grid()->cells();
+    TfrmConstruct dialog(m_db, id, products.cell(kModelColumn, row), products.cell(kSpecColumn, row), this);
+    if (dialog.exec() == QDialog::Accepted)
+        ReloadQuota(id);
+}
+
+void TfrmBOM::ConstructClassQuota()
+{
+    const TBases node = m_classes->SelectedNode();
+    if (node.ID == 0) {
+        ShowError(S("请选择一个产品分类后再整类按结构计算！"), AppTexts::MessageTitle, this);
+        return;
+    }
+    const int count = int(ProductsUnderClass(m_db, node.ID).size());
+    if (count == 0) {
+        ShowInformation(S("分类【") + node.Name + S("】下没有产品。"), AppTexts::MessageTitle, this);
+        return;
+    }
+    if (!AskYesNo(S("将按结构计算分类【") + node.Name + S("】下全部 ") + QString::number(count) +
+                      S(" 个产品的消耗定额，并替换其原有的消耗定额，继续吗？"),
+                  AppTexts::MessageTitle, this))
+        return;
+    QProgressDialog progress(S("正在按结构计算消耗定额…"), S("停止"), 0, count, this);
+    progress.setWindowTitle(AppTexts::MessageTitle);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    const ClassQuotaSummary summary = ConstructClassQuotas(m_db, node.ID, [&](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    });
+    progress.reset();
+    QString text = S("已按结构写入 ") + QString::number(summary.written) + S(" 个产品的消耗定额。");
+    if (summary.stopped)
+        text += S("\n计算被中途停止，其余产品未改动。");
+    if (!summary.failures.isEmpty())
+        text += S("\n\n以下产品未能计算或有未写入的层：\n") + summary.failures.join(QLatin1Char('\n'));
+    ShowInformation(text, AppTexts::MessageTitle, this);
+    ReloadQuota(m_quotaModel);
+}

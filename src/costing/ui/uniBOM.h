@@ -2,7 +2,8 @@
 // The quota window: the product class tree on the left, the products of the
 // chosen class (or of the search) top right, and the quota lines of the
 // current product below them, with copy and paste of a whole quota between
-// products. A child window of the main window.
+// products, and quotas worked out from the cables' construction. A child
+// window of the main window.
 
 #include <QSqlDatabase>
 #include <QWidget>
@@ -38,6 +39,11 @@ public:
     void CopyQuota();
     void PasteQuota();
     void ExportQuota();
+    // "按结构计算": the calculator dialog for the current product.
+    void ConstructQuota();
+    // "整类按结构计算": every product of the selected class, after a question,
+    // with progress; a summary names what could not be worked out.
+    void ConstructClassQuota();
 
 private:
     // Opens the line dialog for the current product; entryId 0 adds a line.

@@ -123,8 +123,9 @@ void TfrmMaterial::ListMaterials()
     QSqlQuery q = MaterialsOfClass(m_db, SelectedClassId());
     GridCells &cells = m_grid->cells();
     FillGridFromQuery(m_db, cells, q, QStringLiteral("cqmaterial"));
-    // Only the price is typed into the list; the other shown columns are grey.
-    for (int col = 1; col <= std::min(cells.columnCount(), 8); ++col)
+    // Only the price is typed into the list; the other shown columns are grey
+    // (the kind, column 9, is chosen in the material dialog).
+    for (int col = 1; col <= cells.columnCount(); ++col)
         cells.setColumnReadOnly(col, col != kPriceColumn);
     cells.setHeaderHint(kPriceColumn, S("直接输入单价，输入完毕，回车确认"));
 }

@@ -73,9 +73,10 @@ TCellFormatBar::TCellFormatBar(QWidget *parent) : QToolBar(parent)
     addWidget(new QLabel(QStringLiteral(" 变量与函数:")));
     Lsum = new QComboBox;
     Lsum->setObjectName(QStringLiteral("Lsum"));
-    Lsum->addItems({QStringLiteral("SumPage()"), QStringLiteral("SumAll()"), QStringLiteral("PageNum"),
-                    QStringLiteral("PageNum/"), QStringLiteral("PageNum-"), QStringLiteral("Date"),
-                    QStringLiteral("Time"), QStringLiteral("DateTime")});
+    Lsum->addItems({QStringLiteral("SumPage()"), QStringLiteral("SumAll()"), QStringLiteral("SumBefore()"),
+                    QStringLiteral("SumThrough()"), QStringLiteral("PageNum"), QStringLiteral("PageNum/"),
+                    QStringLiteral("PageNum-"), QStringLiteral("Date"), QStringLiteral("Time"),
+                    QStringLiteral("DateTime")});
     Lsum->setCurrentIndex(-1);
     addWidget(Lsum);
     addSeparator();

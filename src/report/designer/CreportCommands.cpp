@@ -172,6 +172,11 @@ void TCreportForm::readOnly(bool on)
     tableEdit(QStringLiteral("单元格只读"), [this, on] { return m_page->control().SetReadOnly(on); });
 }
 
+void TCreportForm::qrCode(bool on)
+{
+    tableEdit(QStringLiteral("二维码"), [this, on] { return m_page->control().SetQrCode(on); });
+}
+
 void TCreportForm::setPicture()
 {
     if (!currentCell()) {

@@ -126,6 +126,11 @@ void TCreportForm::buildToolBar(QToolBar *bar)
     m_readOnly->setToolTip(QStringLiteral("单元格只读"));
     m_readOnly->setCheckable(true);
     connect(m_readOnly, &QAction::triggered, this, &TCreportForm::readOnly);
+    m_qrCode = bar->addAction(QStringLiteral("二维码"));
+    m_qrCode->setObjectName(QStringLiteral("spQrCode"));
+    m_qrCode->setToolTip(QStringLiteral("单元格的文字印成二维码"));
+    m_qrCode->setCheckable(true);
+    connect(m_qrCode, &QAction::triggered, this, &TCreportForm::qrCode);
     bar->addSeparator();
     button("SpeedButton7", "退出", "退", kView, [this] { close(); });
     for (QAction *action : bar->actions())

@@ -97,6 +97,8 @@ TCreportForm::TCreportForm(QWidget *parent, const QString &settingsPath)
             m_format->ShowCell(*cell);
         if (m_readOnly)
             m_readOnly->setChecked(currentCell() && currentCell()->ReadOnly);
+        if (m_qrCode)
+            m_qrCode->setChecked(currentCell() && currentCell()->QrCode);
     });
     connect(m_page, &TReportControlWidget::released, this, [this] { m_zoom.SetZoom(100); });
     connect(m_page, &TReportControlWidget::contextMenuRequested, this,

@@ -81,6 +81,7 @@ private:
     void setPicture();
     void clearPicture();
     void readOnly(bool on);
+    void qrCode(bool on);
     void pageSettings();
     void print();
     void applyBarFont();
@@ -105,6 +106,7 @@ private:
     QMenu *m_recent = nullptr;
     QMenu *m_popup = nullptr;
     class QAction *m_readOnly = nullptr;
+    class QAction *m_qrCode = nullptr;
 
     TfrmNewTable *m_newTable;
     TBorderForm *m_border;

@@ -150,7 +150,8 @@ void TReportCell::CalcMinHeight()
         calcSlaveMinHeight();
         return;
     }
-    const int measured = MeasureTextHeight(CellText, LogFont, CellWidth - 2 * TextMargin);
+    // A QR code takes the height its line is given; it asks for one line of text.
+    const int measured = MeasureTextHeight(QrCode ? QString() : CellText, LogFont, CellWidth - 2 * TextMargin);
     if (SlaveCells.empty()) {
         MinHeight = ClampGeometry(int64_t(measured) + borders + 2);
         return;

@@ -54,6 +54,8 @@ public:
     QImage Picture;
     bool HasPicture = false;
     TLogFont LogFont = DefaultLogFont();
+    // The text is drawn as a QR code, square, as large as the cell allows.
+    bool QrCode = false;
     // Run time only, never stored: the text is a page-number or sum formula
     // of the template, which the page writer substitutes. Texts that come
     // from data or variables print as they are, whatever they look like.

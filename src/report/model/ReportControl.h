@@ -106,6 +106,8 @@ public:
     bool SetAlign(int horz, int vert);
     bool SetCellFont(const TLogFont &font);
     bool SetReadOnly(bool readOnly);
+    // The selected cells show their text as a QR code, or as text again.
+    bool SetQrCode(bool qrCode);
     bool SetDisplayFormat(const QString &format);
     bool SetCellText(const QString &text);
     // A BMP, JPEG or icon file as the cell's picture; false when it cannot be read.

@@ -58,6 +58,15 @@ bool TReportControl::SetReadOnly(bool readOnly)
     return forSelection(*this, false, [&](TReportCell &c) { c.ReadOnly = readOnly; });
 }
 
+bool TReportControl::SetQrCode(bool qrCode)
+{
+    // A QR cell's text no longer asks for the height of its lines.
+    return forSelection(*this, true, [&](TReportCell &c) {
+        c.QrCode = qrCode;
+        c.CalcMinHeight();
+    });
+}
+
 bool TReportControl::SetDisplayFormat(const QString &format)
 {
     return forSelection(*this, false, [&](TReportCell &c) { c.DisplayFormat = format; });

@@ -31,6 +31,11 @@ public:
         if (n < 0 || remaining() < n)
             fail(QStringLiteral("文件不完整"));
     }
+    const char *peek(qint64 n) const
+    {
+        need(n);
+        return m_data.constData() + m_pos;
+    }
     const char *take(qint64 n)
     {
         need(n);
@@ -178,6 +183,27 @@ void resolveMerges(Reader &r, TReportFileContent &content, std::vector<CellRef> 
     }
 }
 
+// The QR cells ride after the trailer, where a reader that does not know
+// them has stopped: the tag, a count and each cell's line and position. Any
+// other bytes there are left alone, as every reader always has.
+void readQrCells(Reader &r, TReportFileContent &content)
+{
+    if (r.remaining() < 4 || QByteArray(r.peek(4), 4) != ReportFileFormat::QrCellsTag)
+        return;
+    r.take(4);
+    const int32_t count = r.i32();
+    if (count < 0)
+        r.fail(QStringLiteral("二维码单元格数 %1 不对").arg(count));
+    r.need(qint64(count) * 8);
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t line = r.i32(), cell = r.i32();
+        if (line < 0 || cell < 0 || size_t(line) >= content.lines.size() ||
+            cell >= content.lines[size_t(line)]->CellCount())
+            r.fail(QStringLiteral("二维码引用了不存在的单元格（第 %1 行第 %2 个）").arg(line + 1).arg(cell + 1));
+        content.lines[size_t(line)]->Cell(cell)->QrCode = true;
+    }
+}
+
 void writeI32(QByteArray &out, int32_t v)
 {
     char b[4];
@@ -286,6 +312,7 @@ TReportFileContent ReadReportFile(const QByteArray &data, TReportFileKind kind)
     for (size_t i = 0; i < content.lines.size(); ++i)
         content.lines[i]->Index = int32_t(i);
     resolveMerges(r, content, refs);
+    readQrCells(r, content);
     return content;
 }
 
@@ -377,5 +404,18 @@ QByteArray WriteReportFile(const TReportPageSettings &page, const std::vector<TR
     for (int32_t v : {int32_t(int16_t(page.Paper.PaperSize)), page.Paper.Orientation, page.Paper.PaperLength,
                       page.Paper.PaperWidth, page.FooterStart})
         writeI32(out, v);
+    std::vector<std::pair<int32_t, int32_t>> qrCells;
+    for (size_t l = 0; l < lines.size(); ++l)
+        for (int c = 0; c < lines[l]->CellCount(); ++c)
+            if (lines[l]->Cell(c)->QrCode)
+                qrCells.emplace_back(int32_t(l), c);
+    if (!qrCells.empty()) {
+        out += ReportFileFormat::QrCellsTag;
+        writeI32(out, int32_t(qrCells.size()));
+        for (const auto &[l, c] : qrCells) {
+            writeI32(out, l);
+            writeI32(out, c);
+        }
+    }
     return out;
 }

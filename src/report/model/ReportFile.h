@@ -3,8 +3,8 @@
 // settings, the lines and every cell with its text, number format, picture,
 // font and merge references, and the paper settings. Writers always write
 // version 0xAA57; readers accept 0xAA55 (no formats, no pictures), 0xAA56 (no
-// pictures) and 0xAA57. Texts are GB18030 (GBK for every GBK character; older
-// files in GBK read the same), at most 3000 bytes.
+// pictures) and 0xAA57. Which cells show QR codes follows the trailer. Texts are GB18030 (GBK for every GBK character;
+// older files in GBK read the same), at most 3000 bytes.
 
 #include "report/model/ReportError.h"
 #include "report/model/ReportLine.h"
@@ -25,6 +25,10 @@ inline constexpr uint16_t Version55 = 0xAA55;
 inline constexpr uint16_t Version56 = 0xAA56;
 inline constexpr uint16_t Version57 = 0xAA57;
 inline constexpr int MaxTextBytes = 3000;
+// After the trailer, when a cell shows a QR code: this tag, an int32 count and
+// that many int32 pairs (line, cell position). Readers that stop at the
+// trailer never see it; files without QR cells end at the trailer.
+inline constexpr char QrCellsTag[] = "TQR1";
 }  // namespace ReportFileFormat
 
 // The message a user sees for a file that cannot be read.

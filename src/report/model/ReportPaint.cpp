@@ -1,8 +1,10 @@
 #include "report/model/ReportPaint.h"
 
+#include "report/model/QrCode.h"
 #include "report/model/TextLayout.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 namespace {
 const QColor kGuide(192, 192, 192);
@@ -21,6 +23,44 @@ void border(QPainter &p, bool on, int width, bool guide, int x1, int y1, int x2,
         line(p, Qt::black, width, x1, y1, x2, y2);
     else if (guide)
         line(p, kGuide, 1, x1, y1, x2, y2);
+}
+
+// The code as large a square as fits inside the cell's borders, placed by the
+// cell's alignment, on white (its quiet zone included) whatever the cell's
+// background. The dark modules are one filled path of rectangles, a run of
+// modules each, so a PDF holds vectors and no seam shows between modules.
+void paintQrCode(QPainter &p, const TReportCell &cell, const TQrCode &code)
+{
+    const TRect &r = cell.CellRect;
+    const QRectF inside(QPointF(r.left + cell.LeftLineWidth + 1.0, r.top + cell.TopLineWidth + 1.0),
+                        QPointF(r.right - cell.RightLineWidth - 1.0, r.bottom - cell.BottomLineWidth - 1.0));
+    const qreal side = qMin(inside.width(), inside.height());
+    if (side <= 0)
+        return;
+    const qreal x = cell.HorzAlign == 1   ? inside.left() + (inside.width() - side) / 2
+                    : cell.HorzAlign == 2 ? inside.right() - side
+                                          : inside.left();
+    const qreal y = cell.VertAlign == 1   ? inside.top() + (inside.height() - side) / 2
+                    : cell.VertAlign == 2 ? inside.bottom() - side
+                                          : inside.top();
+    p.fillRect(QRectF(x, y, side, side), Qt::white);
+    const qreal module = side / (code.size + 2 * QrQuietZone);
+    const qreal left = x + QrQuietZone * module, top = y + QrQuietZone * module;
+    QPainterPath path;
+    for (int row = 0; row < code.size; ++row) {
+        for (int col = 0; col < code.size;) {
+            if (!code.isDark(col, row)) {
+                ++col;
+                continue;
+            }
+            const int start = col;
+            while (col < code.size && code.isDark(col, row))
+                ++col;
+            path.addRect(QRectF(left + start * module, top + row * module, (col - start) * module, module));
+        }
+    }
+    path.setFillRule(Qt::WindingFill);
+    p.fillPath(path, ToQColor(cell.TextColor));
 }
 }  // namespace
 
@@ -58,7 +98,11 @@ void PaintReportCell(QPainter &p, const TReportCell &cell, bool printLook)
                 line(p, Qt::black, 1, s.x1, s.y1, s.x2, s.y2);
     }
 
-    if (!cell.CellText.isEmpty()) {
+    const TQrCode code = cell.QrCode ? EncodeQrCode(cell.CellText) : TQrCode();
+    if (code.size > 0) {
+        paintQrCode(p, cell, code);
+    } else if (!cell.CellText.isEmpty()) {
+        // A text too long for a QR code prints as text.
         // The text wraps at the width it was measured with, so the lines the
         // cell's height was made for are the lines drawn.
         p.setPen(ToQColor(cell.TextColor));

@@ -34,6 +34,7 @@ void copyCell(const TReportCell &from, TReportCell &to)
     to.Picture = from.Picture;  // shared until either side changes it
     to.HasPicture = from.HasPicture;
     to.LogFont = from.LogFont;
+    to.QrCode = from.QrCode;
 }
 }  // namespace
 

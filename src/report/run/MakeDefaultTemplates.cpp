@@ -16,10 +16,16 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <cstdio>
+#include <functional>
 
 namespace {
 // The printable width between the default margins of an A4 page: 768 − 77 − 38.
 constexpr int kWidth = 653;
+
+// The QR code at the right of the title and the form below it, in a block of
+// one cell over those lines: 106 units (27 mm) square, modules of more than
+// 2 units for a document number, a date, a customer's name and an amount.
+constexpr int kQrWidth = 110;
 
 enum Align { Left = 0, Centre = 1, Right = 2 };
 
@@ -29,6 +35,7 @@ struct Cell {
     Align align = Left;
     QString format = {};
     const TLogFont *font = nullptr;  // the line's font when not given
+    bool qrCode = false;
 };
 
 const TLogFont kBody = MakeLogFont(QStringLiteral("宋体"), 10);
@@ -45,6 +52,7 @@ class Builder {
 public:
     TLogFont font = kBody;
     enum Borders { None, Underline, Box } borders = Box;
+    TReportCell *qrCode = nullptr;  // the QR code's cell while form lines join its block
     TColorRef back = ColorWhite;
     int margin = 5;  // the cells' inner margin, left and right
 
@@ -64,12 +72,14 @@ public:
             cell->HorzAlign = c.align;
             cell->BackColor = back;
             cell->DisplayFormat = c.format;
+            cell->QrCode = c.qrCode;
             cell->SetCellText(c.text);
             total += c.width;
         }
         checkWidth(total);
     }
-    // Labels and their values on a form line: the values underlined.
+    // Labels and their values on a form line: the values underlined. Beside
+    // the QR code the line ends with a cell of its block.
     void fields(std::initializer_list<std::pair<Cell, Cell>> pairs, int height = 24)
     {
         TReportLine *target = m_control.AppendLine();
@@ -87,12 +97,20 @@ public:
                 cell->SetCellText(c->text);
             }
         }
+        if (qrCode) {
+            total += kQrWidth;
+            TReportCell *cell = target->AppendCell();
+            cell->SetWidth(kQrWidth);
+            cell->SetBorders(false, false, false, false, 1, 1, 1, 1);
+            qrCode->AddSlave(cell);
+        }
         checkWidth(total);
     }
     // Room between a form and the table below it, so that the form's last
     // underline does not fall on the table's top border.
     void gap(int height)
     {
+        qrCode = nullptr;
         const Borders was = borders;
         borders = None;
         line({{kWidth, QString()}}, height);
@@ -100,6 +118,7 @@ public:
         gap->Cell(0)->SetLogFont(MakeLogFont(QStringLiteral("宋体"), 1));
         borders = was;
     }
+    TReportLine *lastLine() const { return m_control.Lines.back().get(); }
     void save(const QString &path)
     {
         m_control.UpdateLines();
@@ -115,7 +134,9 @@ private:
     TReportControl m_control;
 };
 
-// The company's name, address and numbers, then the document's title.
+// The company's name, address and numbers, then the document's title with
+// the document's QR code at its right, in a block that the form lines below
+// the title join.
 void letterhead(Builder &b, const QString &title)
 {
     b.borders = Builder::None;
@@ -130,13 +151,19 @@ void letterhead(Builder &b, const QString &title)
             {48, QStringLiteral("传真："), Right},
             {98, QStringLiteral("`公司传真")}});
     b.font = kTitle;
-    b.line({{kWidth, title, Centre}}, 38);
+    b.line({{kQrWidth, QString()},
+            {kWidth - 2 * kQrWidth, title, Centre},
+            {.width = kQrWidth, .text = QStringLiteral("`二维码"), .align = Right, .qrCode = true}},
+           38);
+    b.qrCode = b.lastLine()->Cell(2);
     b.font = kBody;
 }
 
-// The table's column titles and its data line, with narrow margins.
+// The table's column titles, the lines under them (the total carried from
+// the pages before), and its data line, with narrow margins.
 void table(Builder &b, std::initializer_list<Cell> titles, std::initializer_list<Cell> data,
-           const TLogFont &font = kSmall, const TLogFont &bold = kSmallBold)
+           const TLogFont &font = kSmall, const TLogFont &bold = kSmallBold,
+           const std::function<void()> &underTitles = {})
 {
     b.gap(6);
     b.borders = Builder::Box;
@@ -145,7 +172,11 @@ void table(Builder &b, std::initializer_list<Cell> titles, std::initializer_list
     b.back = 0xE4E4E4;
     b.line(titles, 24);
     b.back = ColorWhite;
+    if (underTitles)
+        underTitles();
     b.font = font;
+    b.borders = Builder::Box;
+    b.margin = 3;
     b.line(data);
 }
 
@@ -192,38 +223,62 @@ void capitals(Builder &b, int sumColumn)
            24);
 }
 
-// The page sum and the total under a table: the label, the quantity's sum
-// ending under the quantity column, the amount's sum over the price and amount
-// columns (room for a total of millions), the rest. A sum cell is measured
-// with its formula ("`SumPage(6)"), so it is wide enough for that on one line.
-void sums(Builder &b, int labelWidth, int quantityWidth, int amountWidth, int restWidth, int quantityColumn,
-          int amountColumn, const TLogFont &font = kSmallBold)
+// A sum line of a table: the label, the quantity's sum ending under the
+// quantity column, the amount's sum over the price and amount columns (room
+// for a total of millions), the rest. A sum cell is measured with its formula
+// ("`SumThrough(6)"), so it is wide enough for that on one line.
+// Lines that carry sums from page to page are a little lower than the sum
+// lines, so that 45 lines still take two pages.
+constexpr int kCarriedHeight = 20;
+
+struct SumColumns {
+    int labelWidth, quantityWidth, amountWidth, restWidth;
+    int quantityColumn, amountColumn;
+    const TLogFont &font;
+};
+
+void sumLine(Builder &b, const SumColumns &c, const QString &label, const QString &function, int height = 24)
 {
     b.borders = Builder::Box;
     b.margin = 3;
-    b.font = font;
-    for (const auto &[label, function] : {std::pair{QStringLiteral("本页小计"), QStringLiteral("`SumPage(%1)")},
-                                          std::pair{QStringLiteral("合    计"), QStringLiteral("`SumAll(%1)")}})
-        b.line({{labelWidth, label, Centre},
-                {quantityWidth, function.arg(quantityColumn), Right},
-                {amountWidth, function.arg(amountColumn), Right, QStringLiteral("0,.00")},
-                {restWidth, QString()}},
-               24);
+    b.font = c.font;
+    b.line({{c.labelWidth, label, Centre},
+            {c.quantityWidth, function.arg(c.quantityColumn), Right},
+            {c.amountWidth, function.arg(c.amountColumn), Right, QStringLiteral("0,.00")},
+            {c.restWidth, QString()}},
+           height);
+}
+
+// Under the column titles of every page but the first: the sums of the pages
+// before (承前页).
+void carriedIn(Builder &b, const SumColumns &c)
+{
+    sumLine(b, c, QStringLiteral("承前页"), QStringLiteral("`SumBefore(%1)"), kCarriedHeight);
+}
+
+// Under the rows: the sums through this page on every page but the last
+// (过次页), the page's sums, and on the last page the totals.
+void sums(Builder &b, const SumColumns &c)
+{
+    sumLine(b, c, QStringLiteral("过次页"), QStringLiteral("`SumThrough(%1)"), kCarriedHeight);
+    sumLine(b, c, QStringLiteral("本页小计"), QStringLiteral("`SumPage(%1)"));
+    sumLine(b, c, QStringLiteral("合    计"), QStringLiteral("`SumAll(%1)"));
 }
 
 void quote(const QString &path)
 {
+    const SumColumns quoteSums{292, 170, 132, 59, 6, 8, kSmallBold};
     Builder b;
     letterhead(b, QStringLiteral("报  价  单"));
-    b.fields({{{52, QStringLiteral("客户："), Right}, {381, QStringLiteral("`客户")}},
+    b.fields({{{52, QStringLiteral("客户："), Right}, {271, QStringLiteral("`客户")}},
               {{52, QStringLiteral("单号："), Right}, {168, QStringLiteral("`单号")}}});
-    b.fields({{{52, QStringLiteral("地址："), Right}, {601, QStringLiteral("`客户地址")}}});
+    b.fields({{{52, QStringLiteral("地址："), Right}, {491, QStringLiteral("`客户地址")}}});
     b.fields({{{78, QStringLiteral("联系电话："), Right}, {140, QStringLiteral("`客户电话")}},
-              {{52, QStringLiteral("传真："), Right}, {155, QStringLiteral("`客户传真")}},
-              {{78, QStringLiteral("报价日期："), Right}, {150, QStringLiteral("`日期")}}});
-    b.fields({{{65, QStringLiteral("合同号："), Right}, {153, QStringLiteral("`合同号")}},
-              {{52, QStringLiteral("备注："), Right}, {155, QStringLiteral("`备注")}},
-              {{78, QStringLiteral("有效日期："), Right}, {150, QStringLiteral("`有效日期")}}});
+              {{52, QStringLiteral("传真："), Right}, {100, QStringLiteral("`客户传真")}},
+              {{78, QStringLiteral("报价日期："), Right}, {95, QStringLiteral("`日期")}}});
+    b.fields({{{65, QStringLiteral("合同号："), Right}, {118, QStringLiteral("`合同号")}},
+              {{52, QStringLiteral("备注："), Right}, {135, QStringLiteral("`备注")}},
+              {{78, QStringLiteral("有效日期："), Right}, {95, QStringLiteral("`有效日期")}}});
     table(b,
           {{32, QStringLiteral("序号"), Centre},
            {138, QStringLiteral("产品名称"), Centre},
@@ -242,8 +297,9 @@ void quote(const QString &path)
            {48, QStringLiteral("#VQ.数量"), Right},
            {54, QStringLiteral("#VQ.价格"), Right, QStringLiteral("0.00")},
            {78, QStringLiteral("#VQ.金额"), Right, QStringLiteral("0,.00")},
-           {59, QStringLiteral("#VQ.行备注")}});
-    sums(b, 292, 170, 132, 59, 6, 8);
+           {59, QStringLiteral("#VQ.行备注")}},
+          kSmall, kSmallBold, [&] { carriedIn(b, quoteSums); });
+    sums(b, quoteSums);
     capitals(b, 8);
     // No box: a quote without material prices shows no empty frame.
     b.borders = Builder::None;
@@ -256,18 +312,19 @@ void quote(const QString &path)
 
 void bill(const QString &path)
 {
+    const SumColumns billSums{278, 154, 124, 97, 6, 8, kTinyBold};
     Builder b;
     letterhead(b, QStringLiteral("销  售  单"));
-    b.fields({{{52, QStringLiteral("客户："), Right}, {381, QStringLiteral("`客户")}},
+    b.fields({{{52, QStringLiteral("客户："), Right}, {271, QStringLiteral("`客户")}},
               {{52, QStringLiteral("单号："), Right}, {168, QStringLiteral("`单号")}}});
     b.fields({{{78, QStringLiteral("联系电话："), Right}, {140, QStringLiteral("`客户电话")}},
-              {{52, QStringLiteral("传真："), Right}, {155, QStringLiteral("`客户传真")}},
-              {{52, QStringLiteral("日期："), Right}, {176, QStringLiteral("`日期")}}});
-    b.fields({{{65, QStringLiteral("合同号："), Right}, {153, QStringLiteral("`合同号")}},
-              {{65, QStringLiteral("发票号："), Right}, {142, QStringLiteral("`车牌")}},
-              {{52, QStringLiteral("备注："), Right}, {176, QStringLiteral("`备注")}}});
-    b.fields({{{78, QStringLiteral("送货地址："), Right}, {575, QStringLiteral("`送货地址")}}});
-    b.fields({{{78, QStringLiteral("客户地址："), Right}, {575, QStringLiteral("`客户地址")}}});
+              {{52, QStringLiteral("传真："), Right}, {100, QStringLiteral("`客户传真")}},
+              {{52, QStringLiteral("日期："), Right}, {121, QStringLiteral("`日期")}}});
+    b.fields({{{65, QStringLiteral("合同号："), Right}, {118, QStringLiteral("`合同号")}},
+              {{65, QStringLiteral("发票号："), Right}, {107, QStringLiteral("`车牌")}},
+              {{52, QStringLiteral("备注："), Right}, {136, QStringLiteral("`备注")}}});
+    b.fields({{{78, QStringLiteral("送货地址："), Right}, {465, QStringLiteral("`送货地址")}}});
+    b.fields({{{78, QStringLiteral("客户地址："), Right}, {465, QStringLiteral("`客户地址")}}});
     table(b,
           {{28, QStringLiteral("序号"), Centre},
            {138, QStringLiteral("产品名称"), Centre},
@@ -291,8 +348,8 @@ void bill(const QString &path)
            {28, QStringLiteral("#VQ.颜色"), Centre},
            {30, QStringLiteral("#VQ.包装"), Centre},
            {39, QStringLiteral("#VQ.行备注")}},
-          kTiny, kTinyBold);
-    sums(b, 278, 154, 124, 97, 6, 8, kTinyBold);
+          kTiny, kTinyBold, [&] { carriedIn(b, billSums); });
+    sums(b, billSums);
     capitals(b, 8);
     closing(b, QStringLiteral("收货人签字："));
     b.save(path);
@@ -302,33 +359,33 @@ void receipt(const QString &path)
 {
     Builder b;
     letterhead(b, QStringLiteral("收  款  单"));
-    b.fields({{{78, QStringLiteral("客户名称："), Right}, {355, QStringLiteral("`客户名称")}},
+    b.fields({{{78, QStringLiteral("客户名称："), Right}, {245, QStringLiteral("`客户名称")}},
               {{78, QStringLiteral("收款单号："), Right}, {142, QStringLiteral("`收款单号")}}});
     b.fields({{{78, QStringLiteral("联系电话："), Right}, {140, QStringLiteral("`客户电话")}},
-              {{52, QStringLiteral("传真："), Right}, {155, QStringLiteral("`客户传真")}},
-              {{78, QStringLiteral("收款日期："), Right}, {150, QStringLiteral("`收款日期")}}});
-    b.fields({{{78, QStringLiteral("客户地址："), Right}, {575, QStringLiteral("`客户地址")}}});
+              {{52, QStringLiteral("传真："), Right}, {100, QStringLiteral("`客户传真")}},
+              {{78, QStringLiteral("收款日期："), Right}, {95, QStringLiteral("`收款日期")}}});
+    b.fields({{{78, QStringLiteral("客户地址："), Right}, {465, QStringLiteral("`客户地址")}}});
     table(b,
-          {{84, QStringLiteral("收款单号"), Centre},
-           {74, QStringLiteral("收款日期"), Centre},
-           {92, QStringLiteral("合同号"), Centre},
-           {88, QStringLiteral("出库单号"), Centre},
-           {88, QStringLiteral("发票号"), Centre},
+          {{80, QStringLiteral("收款单号"), Centre},
+           {70, QStringLiteral("收款日期"), Centre},
+           {110, QStringLiteral("合同号"), Centre},
+           {80, QStringLiteral("出库单号"), Centre},
+           {98, QStringLiteral("发票号"), Centre},
            {96, QStringLiteral("收款金额"), Centre},
-           {131, QStringLiteral("备注"), Centre}},
-          {{84, QStringLiteral("#VQ.fbillno")},
-           {74, QStringLiteral("#VQ.fdate"), Centre},
-           {92, QStringLiteral("#VQ.fcontractno")},
-           {88, QStringLiteral("#VQ.foutstockno")},
-           {88, QStringLiteral("#VQ.FInvoiceNo")},
+           {119, QStringLiteral("备注"), Centre}},
+          {{80, QStringLiteral("#VQ.fbillno")},
+           {70, QStringLiteral("#VQ.fdate"), Centre},
+           {110, QStringLiteral("#VQ.fcontractno")},
+           {80, QStringLiteral("#VQ.foutstockno")},
+           {98, QStringLiteral("#VQ.FInvoiceNo")},
            {96, QStringLiteral("#VQ.famount"), Right, QStringLiteral("0,.00")},
-           {131, QStringLiteral("#VQ.fmemo")}});
+           {119, QStringLiteral("#VQ.fmemo")}});
     b.borders = Builder::Box;
     b.margin = 3;
     b.font = kSmallBold;
-    b.line({{426, QStringLiteral("本页小计"), Centre},
+    b.line({{438, QStringLiteral("本页小计"), Centre},
             {96, QStringLiteral("`SumPage(6)"), Right, QStringLiteral("0,.00")},
-            {131, QString()}},
+            {119, QString()}},
            24);
     capitals(b, 6);
     closing(b, QStringLiteral("付款人签字："));

@@ -10,6 +10,9 @@
 // With blank rows, the last page is filled with blank rows up to the last one
 // that still leaves room for the final footer. A page needs a row: a row
 // that fits no page, or no rows at all, ends the run with the pages so far.
+//
+// The first page's sections may differ from the later pages' (lines that
+// carry a total forward print from the second page on).
 
 #include <cstdint>
 #include <vector>
@@ -24,6 +27,11 @@ struct TSectionHeights {
     int64_t header = 0;
     int64_t pageFooter = 0;   // the footer lines without "`SumAll"
     int64_t finalFooter = 0;  // all footer lines
+};
+
+struct TPageSections {
+    TSectionHeights first;  // the first page's
+    TSectionHeights later;  // every later page's
 };
 
 struct TPagePlan {
@@ -41,5 +49,5 @@ struct TPageBreaks {
 
 // rowHeights: one per record, in order. blankRowHeight: the height of a blank
 // data row when the last page is filled with them, 0 (or less) for none.
-TPageBreaks BreakPages(const TPageGeometry &page, const TSectionHeights &sections,
-                       const std::vector<int64_t> &rowHeights, int64_t blankRowHeight = 0);
+TPageBreaks BreakPages(const TPageGeometry &page, const TPageSections &sections, const std::vector<int64_t> &rowHeights,
+                       int64_t blankRowHeight = 0);

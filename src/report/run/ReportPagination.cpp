@@ -1,4 +1,5 @@
-// FillReport: the header and footers filled once, each record's row filled
+// FillReport: the header and footers filled once (in their variants for the
+// first, middle and last pages), each record's row filled
 // once to learn its height, the page breaks decided over the heights
 // (ReportPageBreaks.h), then the rows filled again page by page, their values
 // added to the page sums and totals, and each page written the moment it is
@@ -10,10 +11,36 @@
 #include "report/model/ReportError.h"
 #include "report/run/ReportPageBreaks.h"
 
+#include <functional>
+
 namespace {
 using Lines = std::vector<std::unique_ptr<TReportLine>>;
 
-bool isSumAll(const QString &text) { return AsciiUpper(text.left(7)) == QLatin1String("`SUMALL"); }
+// The sum lines that print on some pages only.
+enum LineRole { BeforeLine = 1, ThroughLine = 2, AllLine = 4 };
+
+int lineRoles(const TReportLine &line)
+{
+    int roles = 0;
+    for (const auto &cell : line.Cells) {
+        const std::optional<TSumFunction> function = SumFunctionOf(cell->CellText);
+        if (function == TSumFunction::Before)
+            roles |= BeforeLine;
+        else if (function == TSumFunction::Through)
+            roles |= ThroughLine;
+        else if (AsciiUpper(cell->CellText.left(7)) == QLatin1String("`SUMALL"))
+            roles |= AllLine;  // with or without its parenthesis
+    }
+    return roles;
+}
+
+// A footer line with "`SumBefore" prints on the pages after the first, one
+// with "`SumThrough" on the pages before the last, one with "`SumAll" on the
+// last page only.
+bool footerPrints(int roles, bool first, bool last)
+{
+    return !((roles & BeforeLine) && first) && !((roles & ThroughLine) && last) && !((roles & AllLine) && !last);
+}
 
 std::vector<TReportLine *> pointers(const Lines &lines)
 {
@@ -21,6 +48,42 @@ std::vector<TReportLine *> pointers(const Lines &lines)
     for (const auto &line : lines)
         list.push_back(line.get());
     return list;
+}
+
+// Cuts the text of a plain cell taller than room to its longest start that
+// fits with "…" after it, keeping at least one line; a cell that fits, and
+// merged cells, stay as they are. Returns whether it cut.
+bool fitCell(TReportCell &cell, int64_t room)
+{
+    if (cell.MinHeight <= room || cell.IsMaster() || cell.IsSlave() || cell.PageFormula)
+        return false;
+    const QString text = cell.CellText, ellipsis = QStringLiteral("…");
+    cell.SetCellText(ellipsis);
+    room = std::max<int64_t>(room, cell.MinHeight);
+    cell.SetCellText(text);
+    if (cell.MinHeight <= room)
+        return false;
+    int fits = 0, tooLong = int(text.size());  // a start of "fits" characters fits
+    while (tooLong - fits > 1) {
+        const int middle = fits + (tooLong - fits) / 2;
+        cell.SetCellText(text.left(middle) + ellipsis);
+        (cell.MinHeight <= room ? fits : tooLong) = middle;
+    }
+    if (fits > 0 && text.at(fits - 1).isHighSurrogate())
+        --fits;
+    cell.SetCellText(text.left(fits) + ellipsis);
+    return true;
+}
+
+// Cuts the line's cells to room (see fitCell); returns whether it cut any.
+bool fitLine(TReportLine &line, int64_t room)
+{
+    bool cut = false;
+    for (const auto &cell : line.Cells)
+        cut = fitCell(*cell, room) || cut;
+    if (cut)
+        line.UpdateLineHeight();
+    return cut;
 }
 
 // The height of a finished section, its blocks laid out.
@@ -40,18 +103,34 @@ public:
     int run();
 
 private:
+    struct Section {
+        Lines lines;
+        int64_t height = 0;
+    };
+
     std::unique_ptr<TReportLine> fillLine(const TReportLine &source, TReportDataset *detail, bool blank);
+    Section fillSection(const std::vector<TReportLine *> &lines, size_t begin, size_t end,
+                        const std::function<bool(int roles)> &prints, TReportDataset *detail, bool fit = true);
     std::unique_ptr<TReportLine> dataRow(bool blank);
     bool addValues();
-    void writePage(const Lines &footer);
+    void writePage(const Lines &header, const Lines &footer);
+    Section &header(bool first) { return m_headers[first ? 0 : 1]; }
+    Section &footer(bool first, bool last) { return m_footers[first ? 0 : 1][last ? 1 : 0]; }
 
     TReportRunTime &m_run;
     const bool m_write;
     const int m_total;
     const TReportLine *m_dataLine = nullptr;
     TReportDataset *m_detail = nullptr;
-    Lines m_header, m_pageFooter, m_finalFooter, m_rows;
+    // Each page's lines are filled on their own, so that a merge never joins
+    // a cell to the copy of a line the page leaves out: the first page's
+    // header and the later pages', and the footer by page (first or later)
+    // and by what follows (more rows or none).
+    Section m_headers[2];
+    Section m_footers[2][2];
+    Lines m_rows;
     int m_page = 1;
+    int64_t m_rowRoom = 0;  // the height a data row may take; 0: no limit
 };
 
 std::unique_ptr<TReportLine> TReportRunTime::Pagination::fillLine(const TReportLine &source, TReportDataset *detail,
@@ -65,6 +144,30 @@ std::unique_ptr<TReportLine> TReportRunTime::Pagination::fillLine(const TReportL
     return line;
 }
 
+// Filled copies of the lines begin … end − 1 that print; a line left out is
+// never filled, so a slave below it stands for its block.
+TReportRunTime::Pagination::Section
+TReportRunTime::Pagination::fillSection(const std::vector<TReportLine *> &lines, size_t begin, size_t end,
+                                        const std::function<bool(int roles)> &prints, TReportDataset *detail, bool fit)
+{
+    Section section;
+    m_run.m_mergeMap.clear();
+    // No line of a header or footer takes more than a quarter of the page,
+    // so that rows still find room under a huge value.
+    const TReportPageSettings &p = m_run.m_page;
+    const int64_t room = (int64_t(p.PageHeight) - p.TopMarginPx - p.BottomMarginPx) / 4;
+    for (size_t i = begin; i < end; ++i) {
+        if (!prints(lineRoles(*lines[i])))
+            continue;
+        section.lines.push_back(fillLine(*lines[i], detail, false));
+        if (fit && room > 0 && fitLine(*section.lines.back(), room))
+            m_run.Message(ReportTexts::TextCut);
+    }
+    m_run.m_mergeMap.clear();
+    section.height = sectionHeight(section.lines);
+    return section;
+}
+
 // A data row stands alone: merges never reach into it or out of it.
 std::unique_ptr<TReportLine> TReportRunTime::Pagination::dataRow(bool blank)
 {
@@ -72,6 +175,9 @@ std::unique_ptr<TReportLine> TReportRunTime::Pagination::dataRow(bool blank)
     auto row = fillLine(*m_dataLine, m_detail, blank);
     m_run.m_mergeMap.clear();
     row->UpdateLineHeight();
+    // A row taller than a page holds is cut to fit.
+    if (m_rowRoom > 0 && row->LineHeight() > m_rowRoom && fitLine(*row, m_rowRoom))
+        m_run.Message(ReportTexts::TextCut);
     return row;
 }
 
@@ -103,9 +209,9 @@ bool TReportRunTime::Pagination::addValues()
     return true;
 }
 
-void TReportRunTime::Pagination::writePage(const Lines &footer)
+void TReportRunTime::Pagination::writePage(const Lines &header, const Lines &footer)
 {
-    std::vector<TReportLine *> page = pointers(m_header);
+    std::vector<TReportLine *> page = pointers(header);
     for (const auto &row : m_rows)
         page.push_back(row.get());
     m_run.m_page.FooterStart = int32_t(page.size());
@@ -115,6 +221,7 @@ void TReportRunTime::Pagination::writePage(const Lines &footer)
     if (m_write)
         m_run.writePageFile(m_page, m_total, page);
     m_run.m_pageSums.fill(0);
+    m_run.m_totalsBefore = m_run.m_totals;
     ++m_page;
     m_rows.clear();
 }
@@ -124,35 +231,31 @@ int TReportRunTime::Pagination::run()
     TReportRunTime &rt = m_run;
     rt.m_pageSums.fill(0);
     rt.m_totals.fill(0);
+    rt.m_totalsBefore.fill(0);
     rt.m_firstSumAllLine = -1;
-    rt.m_mergeMap.clear();
     const std::vector<TReportLine *> lines = rt.TemplateLines();
 
-    size_t dataIndex = 0;
-    for (; dataIndex < lines.size() && !m_dataLine; ++dataIndex) {
-        const TReportLine &source = *lines[dataIndex];
-        auto line = std::make_unique<TReportLine>();
-        line->MinHeight = source.MinHeight;
-        line->DragHeight = source.DragHeight;
-        for (const auto &cell : source.Cells) {
+    // The data line: the first line with a "#" cell.
+    size_t dataIndex = lines.size();
+    const TReportCell *dataCell = nullptr;
+    for (size_t i = 0; i < lines.size() && !dataCell; ++i) {
+        for (const auto &cell : lines[i]->Cells) {
             if (cell->CellText.startsWith(QLatin1Char('#'))) {
-                m_dataLine = &source;
-                const QString name = ParseFieldReference(cell->CellText).dataset;
-                m_detail = rt.findDataset(name);
-                if (!m_detail)
-                    throw ReportError(QStringLiteral("没有名为 %1 的数据集（单元格“%2”）").arg(name, cell->CellText));
+                dataCell = cell.get();
+                dataIndex = i;
                 break;
             }
-            rt.FillCell(*cell, *line->AppendCell(), nullptr, false);
         }
-        if (!m_dataLine)
-            m_header.push_back(std::move(line));
     }
-    rt.m_mergeMap.clear();
+    // Without a data line the page is all lines, however tall: nothing is cut.
+    for (bool first : {true, false})
+        header(first) = fillSection(
+            lines, 0, dataIndex, [first](int roles) { return !(first && (roles & BeforeLine)); }, nullptr,
+            dataCell != nullptr);
 
-    if (!m_dataLine) {
+    if (!dataCell) {
         // A single page of all lines, however tall.
-        m_rows = std::move(m_header);
+        m_rows = std::move(header(false).lines);
         const std::vector<TReportLine *> page = pointers(m_rows);
         rt.m_page.FooterStart = int32_t(page.size());
         LayoutLines(page, rt.m_page.TopMarginPx);
@@ -160,43 +263,46 @@ int TReportRunTime::Pagination::run()
             rt.writePageFile(1, m_total, page);
         return m_write ? 0 : 1;
     }
+    m_dataLine = lines[dataIndex];
+    const QString name = ParseFieldReference(dataCell->CellText).dataset;
+    m_detail = rt.findDataset(name);
+    if (!m_detail)
+        throw ReportError(QStringLiteral("没有名为 %1 的数据集（单元格“%2”）").arg(name, dataCell->CellText));
 
     const int records = m_detail->RecordCount();
     m_detail->First();
-    for (size_t i = dataIndex; i < lines.size(); ++i) {
-        bool sumAll = false;
-        for (const auto &cell : lines[i]->Cells)
-            sumAll = sumAll || isSumAll(cell->CellText);
-        if (sumAll && rt.m_firstSumAllLine < 0)
+    for (size_t i = dataIndex + 1; i < lines.size() && rt.m_firstSumAllLine < 0; ++i)
+        if (lineRoles(*lines[i]) & AllLine)
             rt.m_firstSumAllLine = int(i);
-        // A line left out of the page footer is never filled: a filled copy
-        // would enter the merge map, and the footer lines below would join
-        // their cells to a master that no longer exists. Without it, a slave
-        // below stands for its block on the pages before the last.
-        if (!sumAll)
-            m_pageFooter.push_back(fillLine(*lines[i], m_detail, false));
-    }
-    rt.m_mergeMap.clear();
-    for (size_t i = dataIndex; i < lines.size(); ++i)
-        m_finalFooter.push_back(fillLine(*lines[i], m_detail, false));
-    rt.m_mergeMap.clear();
+    for (bool first : {true, false})
+        for (bool last : {false, true})
+            footer(first, last) = fillSection(
+                lines, dataIndex + 1, lines.size(),
+                [first, last](int roles) { return footerPrints(roles, first, last); }, m_detail);
 
     const TReportPageSettings &p = rt.m_page;
-    const TSectionHeights sections{sectionHeight(m_header), sectionHeight(m_pageFooter), sectionHeight(m_finalFooter)};
-    std::vector<int64_t> heights;
-    heights.reserve(size_t(std::max(records, 0)));
+    auto heights = [this](bool first) {
+        return TSectionHeights{header(first).height, footer(first, false).height, footer(first, true).height};
+    };
+    int64_t sections = 0;
+    for (bool first : {true, false})
+        for (bool last : {false, true})
+            sections = std::max(sections, header(first).height + footer(first, last).height);
+    m_rowRoom = std::max<int64_t>(0, int64_t(p.PageHeight) - p.TopMarginPx - p.BottomMarginPx - sections);
+    std::vector<int64_t> rowHeights;
+    rowHeights.reserve(size_t(std::max(records, 0)));
     for (int i = 0; i < records; ++i) {
-        heights.push_back(dataRow(false)->LineHeight());
+        rowHeights.push_back(dataRow(false)->LineHeight());
         m_detail->Next();
     }
     const int64_t blankRow = rt.AddSpace ? dataRow(true)->LineHeight() : 0;
-    const TPageBreaks breaks = BreakPages({p.PageHeight, p.TopMarginPx, p.BottomMarginPx}, sections, heights, blankRow);
+    const TPageBreaks breaks = BreakPages({p.PageHeight, p.TopMarginPx, p.BottomMarginPx},
+                                          {heights(true), heights(false)}, rowHeights, blankRow);
 
     m_detail->First();
     bool summed = true;  // an error while adding a row's values ends the run
-    for (const TPagePlan &plan : breaks.pages) {
-        if (!m_write)
-            break;
+    for (size_t n = 0; n < breaks.pages.size() && m_write; ++n) {
+        const TPagePlan &plan = breaks.pages[n];
         for (int i = 0; i < plan.rows && summed; ++i) {
             m_rows.push_back(dataRow(false));
             summed = addValues();
@@ -206,14 +312,14 @@ int TReportRunTime::Pagination::run()
             break;
         for (int i = 0; i < plan.blankRows; ++i)
             m_rows.push_back(dataRow(true));
-        writePage(plan.last ? m_finalFooter : m_pageFooter);
+        writePage(header(n == 0).lines, footer(n == 0, plan.last).lines);
     }
     if (!breaks.complete)
         rt.Message(ReportTexts::TableNotComplete);
     if (!m_write)
         m_page += int(breaks.pages.size());
     rt.m_mergeMap.clear();
-    return m_write ? int(dataIndex - 1) : m_page - 1;
+    return m_write ? int(dataIndex) : m_page - 1;
 }
 
 int TReportRunTime::FillReport(bool write, int pageTotal)

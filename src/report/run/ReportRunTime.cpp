@@ -1,5 +1,6 @@
 #include "report/run/ReportRunTime.h"
 
+#include "platform/Gbk.h"
 #include "platform/NumberFormat.h"
 #include "report/model/ReportControl.h"
 #include "report/model/ReportFile.h"
@@ -16,6 +17,20 @@ TReportMessageHandler &defaultHandler()
         qWarning().noquote() << text;
     };
     return handler;
+}
+
+// A page file holds 3,000 bytes of a cell's text: a longer value from data is
+// cut there, with "…", before it is measured, so that the printed text is the
+// measured one and a huge value costs no more than what prints of it.
+QString withinPageFile(const QString &text)
+{
+    if (text.size() * 4 <= ReportFileFormat::MaxTextBytes)
+        return text;  // short enough in any encoding
+    const QByteArray bytes = ToGb18030(text);
+    if (bytes.size() <= ReportFileFormat::MaxTextBytes)
+        return text;
+    const QString ellipsis = QStringLiteral("…");
+    return FromGb18030(CutGb18030(bytes, ReportFileFormat::MaxTextBytes - int(ToGb18030(ellipsis).size()))) + ellipsis;
 }
 
 QString withoutBlanks(QString text)
@@ -196,16 +211,17 @@ void TReportRunTime::FillCell(const TReportCell &source, TReportCell &cell, TRep
         TReportDataset *dataset = text.startsWith(QLatin1Char('#')) ? detail : findDataset(ref.dataset);
         if (!dataset)
             throw ReportError(QStringLiteral("没有名为 %1 的数据集（单元格“%2”）").arg(ref.dataset, text));
-        cell.CellText = fieldText(source, cell, dataset, ref.field);
+        cell.CellText = withinPageFile(fieldText(source, cell, dataset, ref.field));
     } else if (upper.startsWith(QLatin1String("`PAGENUM")) || upper.startsWith(QLatin1String("`SUM"))) {
         cell.CellText = text;  // the page writer substitutes it
         cell.PageFormula = true;
     } else if (text.startsWith(QLatin1Char('`'))) {
-        cell.CellText = backQuoteText(text);
+        cell.CellText = withinPageFile(backQuoteText(text));
     } else {
         cell.CellText = text;
     }
     cell.LogFont = source.LogFont;
+    cell.QrCode = source.QrCode;
     recordMerge(source, cell);
     cell.CalcMinHeight();
 }
@@ -286,12 +302,12 @@ QString TReportRunTime::PageText(const TReportCell &cell, int page, int pageTota
     const QString &text = cell.CellText;
     if (!cell.PageFormula || !text.startsWith(QLatin1Char('`')))
         return text;
-    const QString upper = AsciiUpper(text.left(9));
-    auto message = [this](const QString &m) { Message(m); };
-    if (upper == QLatin1String("`SUMPAGE("))
-        return EvaluateSumText(text, m_pageSums, cell.DisplayFormat, false, message);
-    if (upper.startsWith(QLatin1String("`SUMALL(")))
-        return EvaluateSumText(text, m_totals, cell.DisplayFormat, true, message);
+    if (const std::optional<TSumFunction> function = SumFunctionOf(text)) {
+        const TColumnSums &sums = *function == TSumFunction::Page     ? m_pageSums
+                                  : *function == TSumFunction::Before ? m_totalsBefore
+                                                                      : m_totals;
+        return EvaluateSumText(text, sums, cell.DisplayFormat, *function, [this](const QString &m) { Message(m); });
+    }
     const QString number = PageNumberText(text, page, pageTotal);
     return number.isNull() ? text : number;
 }

@@ -6,7 +6,8 @@
 //   "#VQ.产品名称"   a field of the detail rows; its line repeats per record
 //   "@VQ.客户"       a field of a dataset's current record
 //   "`客户"          a variable; "`Date", "`Time", "`DateTime" today
-//   "`PageNum", "`PageNum/", "`PageNum-", "`SumPage(6)", "`SumAll(6+7)"
+//   "`PageNum", "`PageNum/", "`PageNum-", "`SumPage(6)", "`SumAll(6+7)",
+//   "`SumBefore(6)" (承前页), "`SumThrough(6)" (过次页)
 //
 // Messages the user must see (a wrong sum expression, a row that fits no page)
 // go to the message handler; a fault that stops the run (a dataset or field
@@ -44,6 +45,7 @@ namespace ReportTexts {
 inline const QString GeneralError = QStringLiteral("形成报表时发生错误，请检查各项参数与模板设置等是否正确");
 inline const QString TableNotComplete = QStringLiteral("表格未能完全处理,请调整单元格宽度或页边距等设置");
 inline const QString SumError = QStringLiteral("统计时发生错误，请检查模板设置是否正确");
+inline const QString TextCut = QStringLiteral("有单元格的文字太长，一页放不下，印出的文字已截断（以“…”结尾）");
 }  // namespace ReportTexts
 
 class TReportRunTime {
@@ -130,7 +132,8 @@ private:
     std::vector<Dataset> m_datasets;
     QHash<const TReportCell *, TReportCell *> m_mergeMap;
     TColumnSums m_pageSums{};
-    TColumnSums m_totals{};
+    TColumnSums m_totals{};        // every row written so far, this page's included
+    TColumnSums m_totalsBefore{};  // the rows of the pages before this one
     int m_pageCount = 0;
     int m_dataLineIndex = 0;
     int m_firstSumAllLine = -1;

@@ -3,10 +3,36 @@
 #include "platform/NumberFormat.h"
 #include "report/model/ReportTypes.h"
 
-QString EvaluateSumText(const QString &text, const TColumnSums &sums, const QString &format, bool total,
+namespace {
+struct SumName {
+    TSumFunction function;
+    const char *prefix;  // upper-cased, with the opening parenthesis
+    const char *name;    // as the messages spell it
+};
+const SumName kSumNames[] = {
+    {TSumFunction::Page, "`SUMPAGE(", "`Sumpage()"},
+    {TSumFunction::All, "`SUMALL(", "`SumAll()"},
+    {TSumFunction::Before, "`SUMBEFORE(", "`SumBefore()"},
+    {TSumFunction::Through, "`SUMTHROUGH(", "`SumThrough()"},
+};
+}  // namespace
+
+std::optional<TSumFunction> SumFunctionOf(const QString &text)
+{
+    const QString upper = AsciiUpper(text.left(12));
+    for (const SumName &s : kSumNames)
+        if (upper.startsWith(QLatin1String(s.prefix)))
+            return s.function;
+    return std::nullopt;
+}
+
+QString EvaluateSumText(const QString &text, const TColumnSums &sums, const QString &format, TSumFunction function,
                         const std::function<void(const QString &)> &message)
 {
-    const QString name = total ? QStringLiteral("`SumAll()") : QStringLiteral("`Sumpage()");
+    QString name;
+    for (const SumName &s : kSumNames)
+        if (s.function == function)
+            name = QLatin1String(s.name);
     const QString wrong = QStringLiteral("统计时发生错误，请检查%1设置是否正确").arg(name);
     const int open = text.indexOf(QLatin1Char('('));
     const int close = text.indexOf(QLatin1Char(')'), open + 1);

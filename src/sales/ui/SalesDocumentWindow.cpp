@@ -246,8 +246,15 @@ bool SalesDocumentWindow::validateCell(int col, int row, QString &value)
     RunGuarded(this, [&] {
         GridCells &cells = m_grid->cells();
         const CellEdit edit = editCell(LineCells::FromGrid(cells, row), col, value);
-        if (edit.refused)
+        if (edit.refused) {
+            if (!edit.refusal.isEmpty())
+                throw AppError(edit.refusal);
             return;
+        }
+        // The total stays within its bound too, so that its capitals are never blank.
+        if (const QString beyond = AmountTotalBeyondBound(cells, m_spec.totals.amount, row, edit.line);
+            !beyond.isEmpty())
+            throw AppError(beyond);
         // The whole line goes in now, so that the totals see the new value.
         edit.line.WriteToGrid(cells, row);
         value = edit.line.at(col);
@@ -369,6 +376,8 @@ bool SalesDocumentWindow::finishSave(const CheckResult &check)
         case DocumentField::Lines:
             m_grid->setFocus();
             break;
+        case DocumentField::Gone:
+            break;
         }
         return false;
     }
@@ -394,6 +403,12 @@ void SalesDocumentWindow::closeEvent(QCloseEvent *event)
         return;
     }
     QWidget::closeEvent(event);
+}
+
+bool SalesDocumentWindow::askToSaveAsNew(const CheckResult &check)
+{
+    return DocumentField(check.field) == DocumentField::Gone &&
+           AskYesNo(SalesTexts::SaveGoneAsNew(m_spec.kind), AppTexts::MessageTitle, this);
 }
 
 void SalesDocumentWindow::commitEditing() { m_grid->commitEditing(); }
@@ -451,11 +466,13 @@ void SalesDocumentWindow::AddRow()
     cells.renumber();
 }
 
+bool SalesDocumentWindow::mayRemoveRow(int) { return true; }
+
 void SalesDocumentWindow::DeleteRow()
 {
     const int row = m_grid->currentRow();
     GridCells &cells = m_grid->cells();
-    if (row == 0)
+    if (row == 0 || !mayRemoveRow(row))
         return;
     if (cells.rowCount() > 1)
         cells.removeRows(row);

@@ -142,6 +142,11 @@ protected:
     // After a save attempt: a refusal shows its message and focuses its field;
     // a success shows the saved message when the parameter asks for it.
     bool finishSave(const CheckResult &check);
+    // A save refused because the stored document was deleted meanwhile: asks
+    // whether to save it as a new one. Whether the user said yes.
+    bool askToSaveAsNew(const CheckResult &check);
+    // Whether the row may go (删除行); a document refuses and says why.
+    virtual bool mayRemoveRow(int row);
     void refreshTotals();
     void refreshPriceHistory(int row);
     void commitEditing();

@@ -157,13 +157,21 @@ void TfrmSaleBill::showNewBill()
 bool TfrmSaleBill::SaveBillCommand()
 {
     commitEditing();
+    BillDocument bill = billOnScreen();
     BillSaveResult r;
     {
         WaitCursor wait;
-        r = SaveBill(m_db, billOnScreen());
+        r = SaveBill(m_db, bill);
+    }
+    if (askToSaveAsNew(r.check)) {
+        WaitCursor wait;
+        bill.interId = 0;
+        r = SaveBill(m_db, bill);
+    }
+    if (r.check.ok()) {
+        WaitCursor wait;
         // Shown as stored: the data file works out the profits.
-        if (r.check.ok())
-            showBill(LoadBill(m_db, r.saved.interId));
+        showBill(LoadBill(m_db, r.saved.interId));
     }
     return finishSave(r.check);
 }

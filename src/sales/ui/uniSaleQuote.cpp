@@ -2,9 +2,11 @@
 
 #include "platform/Clock.h"
 #include "platform/CommandGuard.h"
+#include "platform/MessageBoxes.h"
 #include "platform/StringGrid.h"
 #include "platform/UnsavedChanges.h"
 #include "report/run/ReportPresenter.h"
+#include "sales/DeliveredQuantities.h"
 #include "sales/DocumentLists.h"
 #include "sales/QuotePrint.h"
 
@@ -27,6 +29,8 @@ DocumentWindowSpec quoteSpec()
     s.percentColumns = {QuoteCol::CostMargin, QuoteCol::QuoteMargin};
     s.rightColumns = {DocCol::Qty,     QuoteCol::StructuralCost, QuoteCol::PersonalCost, QuoteCol::CostMargin,
                       QuoteCol::Price, QuoteCol::QuoteMargin,    QuoteCol::Amount,       QuoteCol::Profit};
+    // The ids name the stored line a row was loaded from; only a save sets them.
+    s.readOnlyColumns = {DocCol::InterId, DocCol::EntryId};
     s.companyColumn = QuoteCol::Company;
     s.priceColumn = QuoteCol::Price;
     s.totals = {DocCol::Qty, QuoteCol::Amount, QuoteCol::Profit, QuoteCol::PersonalCost, QuoteCol::Price};
@@ -109,6 +113,16 @@ void TfrmSaleQuote::customerChosen()
         m_address->setText(CustomerCardAddress(m_db, m_customer->currentText()));
 }
 
+bool TfrmSaleQuote::mayRemoveRow(int row)
+{
+    // Column 2 names the stored line a row was loaded from.
+    const int entry = m_grid->cells().cell(DocCol::EntryId, row).trimmed().toInt();
+    if (m_interId == 0 || entry == 0 || !DeliveredByLine(m_db, m_interId).contains(entry))
+        return true;
+    ShowInformation(QuoteTexts::LineDelivered(row), AppTexts::MessageTitle, this);
+    return false;
+}
+
 void TfrmSaleQuote::showQuote(const QuoteDocument &quote)
 {
     m_interId = quote.interId;
@@ -150,10 +164,16 @@ void TfrmSaleQuote::NewQuote()
 bool TfrmSaleQuote::SaveQuoteCommand()
 {
     commitEditing();
+    QuoteDocument quote = quoteOnScreen();
     QuoteSaveResult r;
     {
         WaitCursor wait;
-        r = SaveQuote(m_db, quoteOnScreen());
+        r = SaveQuote(m_db, quote);
+    }
+    if (askToSaveAsNew(r.check)) {
+        WaitCursor wait;
+        quote.interId = 0;
+        r = SaveQuote(m_db, quote);
     }
     if (r.check.ok())
         showQuote(r.saved);

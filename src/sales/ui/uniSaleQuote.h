@@ -35,6 +35,7 @@ protected:
     // The address of the customer's card when the quote has none.
     void customerChosen() override;
     bool saveDocument() override { return SaveQuoteCommand(); }
+    bool mayRemoveRow(int row) override;
 
 private:
     QWidget *buildHeader();

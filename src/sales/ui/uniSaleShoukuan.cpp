@@ -113,6 +113,8 @@ void TfrmSaleShoukuan::refillPeopleLists()
 void TfrmSaleShoukuan::showReceipt(const Receipt &r)
 {
     m_interId = r.interId;
+    m_commissionPercent = r.commissionPercent;
+    m_commission = r.commission;
     if (r.date.isValid())
         m_date->setDate(r.date);
     m_billNo->setText(r.billNo);
@@ -143,6 +145,8 @@ Receipt TfrmSaleShoukuan::receiptOnScreen() const
     r.salesman = m_salesman->currentText();
     r.memo = m_memo->text();
     r.amount = m_amount->text();
+    r.commissionPercent = m_commissionPercent;
+    r.commission = m_commission;
     return r;
 }
 
@@ -233,10 +237,17 @@ void TfrmSaleShoukuan::CopyBalance(QLabel *panel)
 
 bool TfrmSaleShoukuan::SaveReceiptCommand()
 {
+    Receipt receipt = receiptOnScreen();
     ReceiptSaveResult r;
     {
         WaitCursor wait;
-        r = SaveReceipt(m_db, receiptOnScreen());
+        r = SaveReceipt(m_db, receipt);
+    }
+    if (DocumentField(r.check.field) == DocumentField::Gone &&
+        AskYesNo(SalesTexts::SaveGoneAsNew(ReceiptKind), AppTexts::MessageTitle, this)) {
+        WaitCursor wait;
+        receipt.interId = 0;
+        r = SaveReceipt(m_db, receipt);
     }
     if (!r.check.ok()) {
         ShowInformation(r.check.message, AppTexts::MessageTitle, this);

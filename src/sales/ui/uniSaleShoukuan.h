@@ -96,6 +96,8 @@ private:
 
     QSqlDatabase m_db;
     int m_interId = 0;
+    // The loaded receipt's commission, which the window does not show.
+    double m_commissionPercent = 0, m_commission = 0;
     GradientLabel *m_title;
     QComboBox *m_customer, *m_invoiceNo, *m_contractNo, *m_outstockNo, *m_maker, *m_handler, *m_salesman;
     QLineEdit *m_billNo, *m_memo, *m_amount;

@@ -1,0 +1,81 @@
+#include "cli/CliDocument.h"
+
+#include "platform/AppError.h"
+#include "sales/DocumentJson.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+const QString kUsage = QStringLiteral("用法: tandrel-cli document export quote|bill|receipt NUMBER [--out FILE.json]\n"
+                                      "      tandrel-cli document import FILE.json\n"
+                                      "      tandrel-cli document delete quote|bill|receipt NUMBER");
+
+ExchangeKind kindArgument(const QString &name)
+{
+    const std::optional<ExchangeKind> kind = ExchangeKindNamed(name);
+    if (!kind)
+        throw AppError(QStringLiteral("未知的单据种类：%1（应为 quote、bill 或 receipt）").arg(name));
+    return *kind;
+}
+
+int exportDocument(QStringList args, const std::function<QSqlDatabase()> &connect, QTextStream &out)
+{
+    QString outPath;
+    if (const int at = int(args.indexOf(QStringLiteral("--out"))); at >= 0) {
+        if (at + 1 >= args.size())
+            throw AppError(kUsage);
+        outPath = args.at(at + 1);
+        args.remove(at, 2);
+    }
+    if (args.size() != 2)
+        throw AppError(kUsage);
+    const ExchangeKind kind = kindArgument(args.at(0));
+    const QByteArray json = ExportDocument(connect(), kind, args.at(1));
+    if (outPath.isEmpty()) {
+        out << QString::fromUtf8(json);
+        out.flush();
+        return 0;
+    }
+    QSaveFile file(outPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
+        throw AppError(QStringLiteral("无法写入文件：%1").arg(outPath), file.errorString());
+    return 0;
+}
+
+int importDocument(const QStringList &args, const std::function<QSqlDatabase()> &connect, QTextStream &out)
+{
+    if (args.size() != 1)
+        throw AppError(kUsage);
+    QFile file(args.first());
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("无法读取文件：%1").arg(args.first()), file.errorString());
+    const QByteArray json = file.readAll();
+    const ImportResult result = ImportDocument(connect(), json);
+    if (!result.check.ok())
+        throw AppError(result.check.message);
+    out << result.number << Qt::endl;
+    return 0;
+}
+
+int deleteDocument(const QStringList &args, const std::function<QSqlDatabase()> &connect)
+{
+    if (args.size() != 2)
+        throw AppError(kUsage);
+    DeleteDocumentNumbered(connect(), kindArgument(args.at(0)), args.at(1));
+    return 0;
+}
+}  // namespace
+
+int RunDocument(const QStringList &args, const std::function<QSqlDatabase()> &connect, QTextStream &out)
+{
+    const QString action = args.value(0);
+    const QStringList rest = args.mid(1);
+    if (action == QLatin1String("export"))
+        return exportDocument(rest, connect, out);
+    if (action == QLatin1String("import"))
+        return importDocument(rest, connect, out);
+    if (action == QLatin1String("delete"))
+        return deleteDocument(rest, connect);
+    throw AppError(kUsage);
+}

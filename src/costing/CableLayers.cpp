@@ -1,0 +1,276 @@
+#include "costing/CableLayers.h"
+
+#include "core/KnowledgeTables.h"
+#include "core/MaterialKinds.h"
+#include "platform/NumberFormat.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+namespace {
+constexpr double kPi = 3.14159265358979;
+QString S(const char *text) { return QString::fromUtf8(text); }
+
+// clang-format off
+const std::vector<LayerAllowance> kAllowances = {
+    {"导体 第1种", 1.00, "实心单线，无绞入"},
+    {"导体 第2种", 1.02, "绞合导体外层单线绞入（节径比约12~16）"},
+    {"导体 第5种", 1.03, "细铜丝束绞，绞入较大"},
+    {"绝缘", 1.03, "挤出平均厚度略高于标称厚度，以保证最薄点"},
+    {"填充", 0.35, "聚丙烯网状填充绳蓬松，约占缆芯间隙面积的35%"},
+    {"包带", 1.25, "两层0.05 mm聚酯带绕包，搭盖约25%"},
+    {"内护套", 1.03, "挤出平均厚度略高于标称厚度"},
+    {"屏蔽", 0.63, "铜丝编织密度约80%，圆丝只占编织层面积的π/4"},
+    {"钢带", 0.80, "双钢带间隙绕包，每层覆盖约80%"},
+    {"钢丝", 0.80, "圆钢丝排满一层占环形面积π/4，另加约2%绞入"},
+    {"外护套", 1.03, "挤出平均厚度略高于标称厚度"},
+};
+
+// Layer material names and the rows of the library's density table they read.
+const std::pair<const char *, const char *> kDensityRows[] = {
+    {"铜", "铜(退火软铜)"}, {"镀锡铜", "镀锡铜"}, {"铝", "铝"},
+    {"PVC", "聚氯乙烯绝缘料(PVC)"}, {"PVC护套", "聚氯乙烯护套料(PVC)"}, {"XLPE", "交联聚乙烯(XLPE)"},
+    {"PE", "聚乙烯(PE)"}, {"LSZH", "低烟无卤阻燃料(LSZH)"}, {"钢带", "镀锌钢带"}, {"钢丝", "镀锌钢丝"},
+    {"填充", "聚丙烯填充绳(PP)"}, {"包带", "聚酯带(PET)"},
+};
+
+// Annex A: diameter over laid-up cores as a multiple of one core's diameter.
+const std::map<int, double> kLayUp = {
+    {2, 2.00}, {3, 2.16}, {4, 2.42}, {5, 2.70}, {6, 3.00}, {7, 3.00}, {8, 3.45}, {9, 3.80}, {10, 4.00},
+    {11, 4.00}, {12, 4.16}, {13, 4.41}, {14, 4.41}, {15, 4.70}, {16, 4.70}, {17, 5.00}, {18, 5.00}, {19, 5.00},
+    {20, 5.33}, {21, 5.33}, {22, 5.67}, {23, 5.67}, {24, 6.00}, {25, 6.00}, {26, 6.00}, {27, 6.15}, {28, 6.41},
+    {29, 6.41}, {30, 6.41}, {31, 6.70}, {32, 6.70}, {33, 6.70}, {34, 7.00}, {35, 7.00}, {36, 7.00}, {37, 7.00},
+    {38, 7.33}, {39, 7.33}, {40, 7.33}, {41, 7.67}, {42, 7.67}, {43, 7.67}, {44, 8.00}, {45, 8.00}, {46, 8.00},
+    {47, 8.00}, {48, 8.15}, {49, 8.41}, {50, 8.41}, {51, 8.41}, {52, 8.41}, {53, 8.70}, {54, 8.70}, {55, 8.70},
+    {56, 8.70}, {57, 9.00}, {58, 9.00}, {59, 9.00}, {60, 9.00}, {61, 9.00},
+};
+// clang-format on
+
+// Thickness by the diameter under the layer: the first row whose limit holds it.
+double byDiameter(double d, std::initializer_list<std::pair<double, double>> rows)
+{
+    double t = 0;
+    for (const auto &[limit, thickness] : rows) {
+        t = thickness;
+        if (d <= limit)
+            break;
+    }
+    return t;
+}
+// Extruded inner covering, approximate thickness (IEC 60502-1 table 7).
+double innerCovering(double d)
+{
+    return byDiameter(d, {{25, 1.0}, {35, 1.2}, {45, 1.4}, {60, 1.6}, {80, 1.8}, {1e9, 2.0}});
+}
+double steelTape(double d) { return byDiameter(d, {{30, 0.2}, {70, 0.5}, {1e9, 0.8}}); }
+double steelWire(double d)
+{
+    return byDiameter(d, {{10, 0.8}, {15, 1.25}, {25, 1.6}, {35, 2.0}, {60, 2.5}, {1e9, 3.15}});
+}
+
+double factor(const char *layer)
+{
+    for (const LayerAllowance &a : kAllowances)
+        if (S(a.layer) == S(layer))
+            return a.factor;
+    return 1;
+}
+
+const KnowledgeTopic &topic(const char *table)
+{
+    for (const KnowledgeTopic &t : KnowledgeTopics())
+        if (QLatin1String(t.table) == QLatin1String(table))
+            return t;
+    throw std::logic_error(table);
+}
+
+int columnOf(const KnowledgeTopic &t, const char *field)
+{
+    for (size_t i = 0; i < t.columns.size(); ++i)
+        if (QLatin1String(t.columns[i].field) == QLatin1String(field))
+            return int(i);
+    throw std::logic_error(field);
+}
+
+bool sameSection(const char *text, double area) { return std::abs(QString::fromUtf8(text).toDouble() - area) < 1e-9; }
+
+// Nominal insulation thickness from the library: the 0.6/1 kV table for
+// power cables, the wiring-cable table for the others. 0 when it has none.
+double insulationThickness(const CableConstruction &c, double area)
+{
+    if (c.family == CableFamily::Power) {
+        const KnowledgeTopic &t = topic("pik_insulation");
+        const int column = columnOf(t, c.insulation == Compound::Xlpe ? "fxlpe" : "fpvc");
+        for (const auto &row : t.rows)
+            if (sameSection(row.at(0), area))
+                return QString::fromUtf8(row.at(column)).toDouble();
+        return 0;
+    }
+    const KnowledgeTopic &t = topic("pik_wireinsulation");
+    const QString kind = c.family == CableFamily::Control    ? QStringLiteral("KVV")
+                         : c.family == CableFamily::Flexible ? QStringLiteral("RVV")
+                         : c.flexibleConductor               ? QStringLiteral("BVR")
+                                                             : QStringLiteral("BV");
+    const int model = columnOf(t, "fmodel"), voltage = columnOf(t, "fvoltage"), section = columnOf(t, "fsection"),
+              thickness = columnOf(t, "fthickness");
+    for (const auto &row : t.rows)
+        if (S(row.at(model)) == kind && sameSection(row.at(section), area) &&
+            (c.voltage.isEmpty() || S(row.at(voltage)) == c.voltage))
+            return S(row.at(thickness)).toDouble();
+    return 0;
+}
+
+// Layer material and catalogue kind of a compound; halogen-free cables take
+// the halogen-free compound where the letters name PVC.
+std::pair<QString, QString> compound(const CableConstruction &c, Compound k, bool sheath)
+{
+    if (k == Compound::Pvc && c.halogenFree)
+        k = Compound::Lszh;
+    switch (k) {
+    case Compound::Pvc:
+        return sheath ? std::pair{QStringLiteral("PVC护套"), MaterialKind::PvcSheath}
+                      : std::pair{QStringLiteral("PVC"), MaterialKind::Pvc};
+    case Compound::Xlpe:
+        return {QStringLiteral("XLPE"), MaterialKind::Xlpe};
+    case Compound::Pe:
+        return {QStringLiteral("PE"), MaterialKind::Pe};
+    case Compound::Lszh:
+        return {QStringLiteral("LSZH"), MaterialKind::Lszh};
+    }
+    return {};
+}
+
+// Area in mm² of a ring of thickness t around diameter d.
+double ring(double d, double t) { return kPi * t * (d + t); }
+
+QString groupText(const CoreGroup &g)
+{
+    return QStringLiteral("%1×%2").arg(g.cores).arg(QString::number(g.area, 'g', 6));
+}
+}  // namespace
+
+const std::vector<LayerAllowance> &LayerAllowances() { return kAllowances; }
+
+double MaterialDensity(const QString &material)
+{
+    const KnowledgeTopic &t = topic("pik_material");
+    const int name = columnOf(t, "fname"), density = columnOf(t, "fdensity");
+    for (const auto &[layerName, rowName] : kDensityRows) {
+        if (S(layerName) != material)
+            continue;
+        for (const auto &row : t.rows)
+            if (S(row.at(name)) == S(rowName)) {
+                // "1.38~1.45": the middle of the range.
+                const QStringList ends = S(row.at(density)).split(QLatin1Char('~'));
+                return (ends.first().toDouble() + ends.last().toDouble()) / 2;
+            }
+    }
+    return 0;
+}
+
+CableLayout LayOutCable(const CableConstruction &c)
+{
+    CableLayout out;
+    const auto add = [&](const QString &part, const QString &material, const QString &kind, double thickness,
+                         double diameter, double area, const char *allowance) {
+        const double mass = RoundHalfAway(area * MaterialDensity(material) * factor(allowance), 1);
+        // The layer table prints PVC sheath compound as PVC, as the density table's short name does.
+        const QString shown = material == QStringLiteral("PVC护套") ? QStringLiteral("PVC") : material;
+        out.layers.push_back({part, shown, kind, thickness, diameter, mass});
+    };
+    const int n = c.coreCount();
+    if (n > 1 && !kLayUp.count(n)) {
+        out.error = S("%1芯超出成缆系数表（至多61芯）").arg(n);
+        return out;
+    }
+    const QString metal = c.aluminium ? QStringLiteral("铝") : QStringLiteral("铜");
+    const auto [insulation, insulationKind] = compound(c, c.insulation, false);
+    double sumCore = 0, coreArea = 0, d = 0;
+    for (const CoreGroup &g : c.cores) {
+        const double t = insulationThickness(c, g.area);
+        if (t <= 0) {
+            out.error = S("%1 mm² 在绝缘标称厚度表中没有%2的厚度")
+                            .arg(QString::number(g.area, 'g', 6), c.voltage.isEmpty() ? QString() : c.voltage);
+            return out;
+        }
+        const double conductor = 1.128 * std::sqrt(g.area);
+        const double core = conductor + 2 * t;
+        const int cls = c.conductorClass(g.area);
+        const QByteArray allowance = QStringLiteral("导体 第%1种").arg(cls).toUtf8();
+        add(S("导体 ") + groupText(g), metal, c.aluminium ? MaterialKind::Aluminium : MaterialKind::Copper, 0,
+            conductor, g.cores * g.area, allowance.constData());
+        add(S("绝缘 ") + groupText(g), insulation, insulationKind, t, core, g.cores * ring(conductor, t), "绝缘");
+        sumCore += g.cores * core;
+        coreArea += g.cores * kPi / 4 * core * core;
+        d = core;
+    }
+    if (n > 1) {
+        // 3+1 and 3+2: the laying-up factor applies to the mean core diameter.
+        d = kLayUp.at(n) * sumCore / n;
+        add(S("填充"), S("填充"), MaterialKind::Filler, 0, d, kPi / 4 * d * d - coreArea, "填充");
+        const double tape = 0.1;
+        add(S("包带"), S("包带"), MaterialKind::Tape, tape, d + 2 * tape, ring(d, tape), "包带");
+        d += 2 * tape;
+    }
+    if (c.screened) {
+        // Annex A: a braid adds four wire diameters.
+        const double wire = d <= 15 ? 0.15 : 0.2;
+        add(S("屏蔽"), S("镀锡铜"), MaterialKind::TinnedCopper, 2 * wire, d + 4 * wire, ring(d, 2 * wire), "屏蔽");
+        d += 4 * wire;
+    }
+    double minimumSheath = c.family == CableFamily::Flexible ? 0.8 : 1.4;
+    Compound outer = c.sheath;
+    if (c.armour != Armour::None) {
+        const auto [inner, innerKind] = compound(c, c.sheath, true);
+        const double t = innerCovering(d);
+        add(S("内护套"), inner, innerKind, t, d + 2 * t, ring(d, t), "内护套");
+        d += 2 * t;
+        if (c.armour == Armour::SteelTape) {
+            // Two tapes: four thicknesses on the diameter.
+            const double t2 = steelTape(d);
+            add(S("铠装"), S("钢带"), MaterialKind::SteelTape, 2 * t2, d + 4 * t2, ring(d, 2 * t2), "钢带");
+            d += 4 * t2;
+        } else {
+            const double w = steelWire(d);
+            add(S("铠装"), S("钢丝"), MaterialKind::SteelWire, w, d + 2 * w, ring(d, w), "钢丝");
+            d += 2 * w;
+        }
+        minimumSheath = 1.8;
+        outer = c.outerSheath;
+    }
+    if (c.sheathed) {
+        const auto [sheath, sheathKind] = compound(c, outer, true);
+        const double t = std::max(minimumSheath, RoundHalfAway(0.035 * d + 1.0, 1));
+        add(S("外护套"), sheath, sheathKind, t, d + 2 * t, ring(d, t), "外护套");
+        d += 2 * t;
+    }
+    out.diameter = d;
+    return out;
+}
+
+CableLayout LayOutCable(const QString &model, const QString &spec)
+{
+    const CableCodeResult code = ReadCableCode(model, spec);
+    if (!code.ok()) {
+        CableLayout out;
+        out.error = code.error;
+        return out;
+    }
+    return LayOutCable(code.construction);
+}
+
+std::vector<std::pair<QString, double>> MassByMaterial(const CableLayout &layout)
+{
+    std::vector<std::pair<QString, double>> sums;
+    for (const CableLayer &l : layout.layers) {
+        auto it = std::find_if(sums.begin(), sums.end(), [&](const auto &s) { return s.first == l.material; });
+        if (it == sums.end())
+            sums.emplace_back(l.material, l.mass);
+        else
+            it->second += l.mass;
+    }
+    return sums;
+}

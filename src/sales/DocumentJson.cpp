@@ -1,0 +1,543 @@
+#include "sales/DocumentJson.h"
+
+#include "core/SqlUtil.h"
+#include "platform/Clock.h"
+#include "platform/NumberFormat.h"
+#include "sales/BillDocument.h"
+#include "sales/DocumentList.h"
+#include "sales/QuoteDocument.h"
+#include "sales/ReceiptDocument.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cmath>
+
+namespace {
+const DocumentKind &documentKind(ExchangeKind kind)
+{
+    switch (kind) {
+    case ExchangeKind::Quote:
+        return QuoteKind;
+    case ExchangeKind::Bill:
+        return BillKind;
+    case ExchangeKind::Receipt:
+        break;
+    }
+    return ReceiptKind;
+}
+
+QString isoDate(const QDate &date) { return date.toString(Qt::ISODate); }
+
+// ---------------------------------------------------------------- export
+
+QString text(const QSqlQuery &row, const char *field) { return row.value(QLatin1String(field)).toString(); }
+double number(const QSqlQuery &row, const char *field) { return row.value(QLatin1String(field)).toDouble(); }
+// The quote window shows a number 0 as a blank cell.
+QJsonValue numberOrBlank(const QSqlQuery &row, const char *field)
+{
+    const double value = number(row, field);
+    return value == 0 ? QJsonValue(QJsonValue::Null) : QJsonValue(value);
+}
+
+void putHeader(QJsonObject &o, const QSqlQuery &row)
+{
+    const DocumentHeader h = ReadDocumentHeader(row);
+    o.insert(QLatin1String("number"), h.billNo);
+    o.insert(QLatin1String("date"), isoDate(h.date));
+    o.insert(QLatin1String("customer"), h.customer);
+    o.insert(QLatin1String("contract"), h.contractNo);
+    o.insert(QLatin1String("address"), h.address);
+    o.insert(QLatin1String("invoice"), h.invoiceNo);
+    o.insert(QLatin1String("maker"), h.maker);
+    o.insert(QLatin1String("handler"), h.handler);
+    o.insert(QLatin1String("salesman"), h.salesman);
+    o.insert(QLatin1String("memo"), h.memo);
+}
+
+void putLineTexts(QJsonObject &l, const QSqlQuery &row)
+{
+    l.insert(QLatin1String("line"), row.value(QStringLiteral("FEntryID")).toInt());
+    l.insert(QLatin1String("code"), text(row, "fbianma"));
+    l.insert(QLatin1String("name"), text(row, "fname"));
+    l.insert(QLatin1String("model"), text(row, "fxinghao"));
+    l.insert(QLatin1String("spec"), text(row, "fguige"));
+    l.insert(QLatin1String("colour"), text(row, "fcolor"));
+    l.insert(QLatin1String("pack"), text(row, "fpack"));
+    l.insert(QLatin1String("unit"), text(row, "funit"));
+    l.insert(QLatin1String("company"), text(row, "fcompany"));
+    l.insert(QLatin1String("memo"), text(row, "fdescription"));
+}
+
+QJsonObject quoteJson(const QSqlDatabase &db, int interId)
+{
+    QJsonObject o{{QStringLiteral("kind"), QStringLiteral("quote")}};
+    QJsonArray lines;
+    for (QSqlQuery q =
+             RunSql(db, QStringLiteral("select * from cqsalequote where FInterID=? order by FEntryID"), {interId});
+         q.next();) {
+        if (lines.isEmpty()) {
+            putHeader(o, q);
+            o.insert(QLatin1String("competitor"), text(q, "FChallenge"));
+            o.insert(QLatin1String("validDate"), isoDate(StoredDate(q.value(QStringLiteral("FValidDate")))));
+        }
+        QJsonObject l;
+        putLineTexts(l, q);
+        l.insert(QLatin1String("quantity"), numberOrBlank(q, "fqty"));
+        l.insert(QLatin1String("structuralCost"), numberOrBlank(q, "FJGCB"));
+        l.insert(QLatin1String("personalCost"), numberOrBlank(q, "FGRCB"));
+        l.insert(QLatin1String("costMargin"), numberOrBlank(q, "FCBMLL"));
+        l.insert(QLatin1String("price"), numberOrBlank(q, "fprice"));
+        l.insert(QLatin1String("quoteMargin"), numberOrBlank(q, "FBJMLL"));
+        l.insert(QLatin1String("amount"), numberOrBlank(q, "famount"));
+        l.insert(QLatin1String("profit"), numberOrBlank(q, "FRL"));
+        l.insert(QLatin1String("materialPrice"), text(q, "FMaterialPrice"));
+        l.insert(QLatin1String("delivered"), number(q, "FOutQty"));
+        lines.append(l);
+    }
+    o.insert(QLatin1String("lines"), lines);
+    return o;
+}
+
+// The number of each quote a bill's lines link to; a deleted quote has none.
+QString quoteNumberOf(const QSqlDatabase &db, int quoteInterId)
+{
+    return SqlScalar(db, QStringLiteral("select fbillno from cqsalequote where FInterID=? limit 1"), {quoteInterId})
+        .toString();
+}
+
+QJsonObject billJson(const QSqlDatabase &db, int interId)
+{
+    QJsonObject o{{QStringLiteral("kind"), QStringLiteral("bill")}};
+    QJsonArray lines;
+    for (QSqlQuery q =
+             RunSql(db, QStringLiteral("select * from cqsalebill where FInterID=? order by FEntryID"), {interId});
+         q.next();) {
+        if (lines.isEmpty()) {
+            putHeader(o, q);
+            o.insert(QLatin1String("invoicing"), text(q, "finvoice"));
+        }
+        QJsonObject l;
+        putLineTexts(l, q);
+        const double qty = number(q, "fqty"), price = number(q, "fprice"), cost = number(q, "FGRCB");
+        l.insert(QLatin1String("quantity"), qty);
+        l.insert(QLatin1String("price"), price);
+        l.insert(QLatin1String("amount"), number(q, "famount"));
+        l.insert(QLatin1String("personalCost"), cost);
+        // Worked out as the bill window and bill management do.
+        l.insert(QLatin1String("profit"), (price - cost) * qty);
+        l.insert(QLatin1String("profitReceived"), number(q, "FYSLR"));
+        l.insert(QLatin1String("invoicing"), text(q, "finvoice"));
+        const int quoteId = q.value(QStringLiteral("FQuoteInterID")).toInt(),
+                  quoteEntry = q.value(QStringLiteral("FQuoteEntryID")).toInt();
+        const QString quoteNumber = quoteId > 0 && quoteEntry > 0 ? quoteNumberOf(db, quoteId) : QString();
+        if (!quoteNumber.isEmpty()) {
+            l.insert(QLatin1String("quoteNumber"), quoteNumber);
+            l.insert(QLatin1String("quoteLine"), quoteEntry);
+        }
+        lines.append(l);
+    }
+    o.insert(QLatin1String("lines"), lines);
+    return o;
+}
+
+QJsonObject receiptJson(const QSqlDatabase &db, int interId)
+{
+    const Receipt r = LoadReceipt(db, interId);
+    return {{QStringLiteral("kind"), QStringLiteral("receipt")},
+            {QStringLiteral("number"), r.billNo},
+            {QStringLiteral("date"), isoDate(r.date)},
+            {QStringLiteral("customer"), r.customer},
+            {QStringLiteral("contract"), r.contractNo},
+            {QStringLiteral("invoice"), r.invoiceNo},
+            {QStringLiteral("billNumber"), r.outstockNo},
+            {QStringLiteral("maker"), r.maker},
+            {QStringLiteral("handler"), r.handler},
+            {QStringLiteral("salesman"), r.salesman},
+            {QStringLiteral("memo"), r.memo},
+            {QStringLiteral("amount"),
+             r.amount.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(ParseNumber(r.amount))},
+            {QStringLiteral("commissionPercent"), r.commissionPercent},
+            {QStringLiteral("commission"), r.commission}};
+}
+
+// ---------------------------------------------------------------- import
+
+// A field the window would not take: the import stops with its message.
+struct Refusal {
+    QString message;
+};
+
+constexpr int kMaxTextLength = 32767;  // what a line edit takes
+constexpr double kLargestNumber = 1e15;
+
+// Reads the fields of one JSON object (the document, or its line `line`).
+class FieldReader {
+public:
+    FieldReader(const QJsonObject &object, int line = 0) : m_object(object), m_line(line) {}
+
+    bool has(const char *key) const { return m_object.contains(QLatin1String(key)); }
+
+    // A text field; absent or null is blank.
+    QString text(const char *key) const
+    {
+        const QJsonValue v = m_object.value(QLatin1String(key));
+        if (v.isUndefined() || v.isNull())
+            return {};
+        if (!v.isString())
+            refuse(key, QStringLiteral("应为文字"));
+        const QString t = v.toString();
+        if (t.size() > kMaxTextLength)
+            refuse(key, QStringLiteral("超过 %1 个字符").arg(kMaxTextLength));
+        for (const QChar c : t)
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+                refuse(key, QStringLiteral("含有不能输入的控制字符"));
+        return t;
+    }
+
+    // A number field as the text a user would type: blank when absent or
+    // null; a JSON number in its general form; a text as it stands, when it
+    // reads as a number.
+    QString numberText(const char *key) const
+    {
+        const QJsonValue v = m_object.value(QLatin1String(key));
+        if (v.isUndefined() || v.isNull())
+            return {};
+        double value = 0;
+        QString typed;
+        if (v.isDouble()) {
+            value = v.toDouble();
+            typed = GeneralNumber(value);
+        } else if (v.isString()) {
+            typed = text(key);
+            if (IsBlank(typed))
+                return {};
+            bool ok = false;
+            value = ParseNumber(typed, &ok);
+            if (!ok)
+                refuse(key, QStringLiteral("“%1”不是有效的数字").arg(typed));
+        } else {
+            refuse(key, QStringLiteral("应为数字"));
+        }
+        if (!std::isfinite(value) || std::abs(value) >= kLargestNumber)
+            refuse(key, QStringLiteral("超出范围"));
+        return typed;
+    }
+
+    // A positive whole number; 0 when absent or null.
+    int positiveInteger(const char *key) const
+    {
+        const QJsonValue v = m_object.value(QLatin1String(key));
+        if (v.isUndefined() || v.isNull())
+            return 0;
+        const double d = v.toDouble(-1);
+        if (!v.isDouble() || d < 1 || d > 1e9 || d != std::floor(d))
+            refuse(key, QStringLiteral("应为正整数"));
+        return int(d);
+    }
+
+    // A date "YYYY-MM-DD"; fallback when absent or null.
+    QDate date(const char *key, const QDate &fallback) const
+    {
+        const QString t = text(key);
+        if (t.isEmpty())
+            return fallback;
+        const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
+        if (!d.isValid())
+            refuse(key, QStringLiteral("应为 YYYY-MM-DD 格式的日期"));
+        return d;
+    }
+
+    [[noreturn]] void refuse(const char *key, const QString &what) const
+    {
+        const QString field = QStringLiteral("字段“%1”").arg(QLatin1String(key));
+        throw Refusal{m_line > 0 ? QStringLiteral("第%1行的%2%3。").arg(m_line).arg(field, what)
+                                 : field + what + QStringLiteral("。")};
+    }
+
+private:
+    QJsonObject m_object;
+    int m_line;
+};
+
+void readHeader(const FieldReader &r, DocumentHeader &h)
+{
+    h.billNo = r.text("number");
+    h.date = r.date("date", Today());
+    h.customer = r.text("customer");
+    h.contractNo = r.text("contract");
+    h.address = r.text("address");
+    h.invoiceNo = r.text("invoice");
+    h.maker = r.text("maker");
+    h.handler = r.text("handler");
+    h.salesman = r.text("salesman");
+    h.memo = r.text("memo");
+}
+
+// The lines of a document: an array of objects.
+QList<QJsonObject> lineObjects(const QJsonObject &document)
+{
+    const QJsonValue v = document.value(QStringLiteral("lines"));
+    if (v.isUndefined() || v.isNull())
+        return {};
+    if (!v.isArray())
+        throw Refusal{QStringLiteral("字段“lines”应为数组。")};
+    QList<QJsonObject> lines;
+    for (const QJsonValue &line : v.toArray()) {
+        if (!line.isObject())
+            throw Refusal{QStringLiteral("第%1行应为一个对象。").arg(lines.size() + 1)};
+        lines << line.toObject();
+    }
+    return lines;
+}
+
+// The texts every line has, typed as they stand.
+void readLineTexts(const FieldReader &r, LineCells &line, int companyCol, int memoCol)
+{
+    line.set(DocCol::Code, r.text("code"));
+    line.set(DocCol::Name, r.text("name"));
+    line.set(DocCol::Colour, r.text("colour"));
+    line.set(DocCol::Pack, r.text("pack"));
+    line.set(DocCol::Unit, r.text("unit"));
+    line.set(companyCol, r.text("company"));
+    line.set(memoCol, r.text("memo"));
+}
+
+// The stored line a line of a stored document names ("line"); blank for a
+// new document or a line without one.
+QString storedLine(const FieldReader &r, int interId)
+{
+    const int entry = r.positiveInteger("line");
+    return interId != 0 && entry > 0 ? QString::number(entry) : QString();
+}
+
+QuoteDocument quoteFromJson(const QSqlDatabase &db, const QJsonObject &o, const TSysParas &paras)
+{
+    const FieldReader r(o);
+    QuoteDocument quote;
+    readHeader(r, quote.header);
+    quote.interId = StoredDocumentNumbered(db, ExchangeKind::Quote, quote.header.billNo.trimmed());
+    quote.header.challenge = r.text("competitor");
+    quote.header.validDate = r.date("validDate", quote.header.date.addDays(7));
+    const QString customer = quote.header.customer;
+    const QList<QJsonObject> lines = lineObjects(o);
+    for (int i = 0; i < lines.size(); ++i) {
+        const FieldReader l(lines.at(i), i + 1);
+        LineCells line(QuoteCol::Count);
+        line.set(DocCol::EntryId, storedLine(l, quote.interId));
+        readLineTexts(l, line, QuoteCol::Company, QuoteCol::Description);
+        const auto type = [&](int col, const QString &typed) {
+            line = EditQuoteCell(db, line, col, typed, customer, paras).line;
+        };
+        type(DocCol::Model, l.text("model"));
+        type(DocCol::Spec, l.text("spec"));
+        if (l.has("structuralCost"))
+            type(QuoteCol::StructuralCost, l.numberText("structuralCost"));
+        if (l.has("materialPrice"))
+            line.set(QuoteCol::MaterialPrice, l.text("materialPrice"));
+        type(DocCol::Qty, l.numberText("quantity"));
+        if (l.has("personalCost"))
+            type(QuoteCol::PersonalCost, l.numberText("personalCost"));
+        type(QuoteCol::Price, l.numberText("price"));
+        quote.lines << line;
+    }
+    return quote;
+}
+
+BillDocument billFromJson(const QSqlDatabase &db, const QJsonObject &o, const TSysParas &paras)
+{
+    const FieldReader r(o);
+    BillDocument bill;
+    readHeader(r, bill.header);
+    bill.interId = StoredDocumentNumbered(db, ExchangeKind::Bill, bill.header.billNo.trimmed());
+    bill.header.invoicing = r.text("invoicing");
+    // What the stored lines received of their profit stays with them.
+    QHash<QString, QString> received;
+    if (bill.interId != 0)
+        for (QSqlQuery q =
+                 RunSql(db, QStringLiteral("select FEntryID,FYSLR from cqsalebill where FInterID=?"), {bill.interId});
+             q.next();)
+            received.insert(q.value(0).toString(), GeneralNumber(q.value(1).toDouble()));
+    const QList<QJsonObject> lines = lineObjects(o);
+    for (int i = 0; i < lines.size(); ++i) {
+        const FieldReader l(lines.at(i), i + 1);
+        LineCells line(BillCol::Count);
+        line.set(DocCol::EntryId, storedLine(l, bill.interId));
+        line.set(BillCol::ProfitReceived, received.value(line.at(DocCol::EntryId)));
+        if (bill.header.invoicing.isEmpty())
+            bill.header.invoicing = l.text("invoicing");
+        readLineTexts(l, line, BillCol::Company, BillCol::Description);
+        const QString quoteNumber = l.text("quoteNumber");
+        const int quoteLine = l.positiveInteger("quoteLine");
+        if (quoteNumber.isEmpty() != (quoteLine == 0))
+            throw Refusal{QStringLiteral("第%1行的字段“quoteNumber”和“quoteLine”须同时给出。").arg(i + 1)};
+        if (!quoteNumber.isEmpty()) {
+            const int quoteId = StoredDocumentNumbered(db, ExchangeKind::Quote, quoteNumber.trimmed());
+            if (quoteId == 0)
+                throw Refusal{QStringLiteral("第%1行引入的报价单“%2”不存在。").arg(i + 1).arg(quoteNumber)};
+            line.set(BillCol::QuoteInterId, QString::number(quoteId));
+            line.set(BillCol::QuoteEntryId, QString::number(quoteLine));
+        }
+        const auto type = [&](int col, const QString &typed) { line = EditBillCell(db, line, col, typed, paras).line; };
+        type(DocCol::Model, l.text("model"));
+        type(DocCol::Spec, l.text("spec"));
+        type(DocCol::Qty, l.numberText("quantity"));
+        if (l.has("personalCost")) {
+            // A cost of 0 given is a cost, not a blank for the rules to fill.
+            const QString cost = l.numberText("personalCost");
+            type(BillCol::PersonalCost, !cost.isEmpty() && ParseNumber(cost) == 0 ? Fmt2(0) : cost);
+        }
+        type(BillCol::Price, l.numberText("price"));
+        bill.lines << line;
+    }
+    return bill;
+}
+
+Receipt receiptFromJson(const QSqlDatabase &db, const QJsonObject &o)
+{
+    const FieldReader r(o);
+    Receipt receipt;
+    receipt.billNo = r.text("number");
+    receipt.interId = StoredDocumentNumbered(db, ExchangeKind::Receipt, receipt.billNo.trimmed());
+    receipt.date = r.date("date", Today());
+    receipt.customer = r.text("customer");
+    receipt.contractNo = r.text("contract");
+    receipt.invoiceNo = r.text("invoice");
+    receipt.outstockNo = r.text("billNumber");
+    receipt.maker = r.text("maker");
+    receipt.handler = r.text("handler");
+    receipt.salesman = r.text("salesman");
+    receipt.memo = r.text("memo");
+    // Any typed text: the save's own checks judge it, as in the window.
+    receipt.amount = o.value(QStringLiteral("amount")).isString() ? r.text("amount") : r.numberText("amount");
+    const auto value = [](const QString &typed) { return typed.isEmpty() ? 0 : ParseNumber(typed); };
+    receipt.commissionPercent = value(r.numberText("commissionPercent"));
+    receipt.commission = value(r.numberText("commission"));
+    return receipt;
+}
+
+ImportResult refused(const QString &message) { return {CheckResult::fail(message), {}}; }
+
+// A new document's number: kept when given and free, else drawn as the
+// window draws it (the save draws it again under the write lock).
+template <class Document>
+void chooseNumbering(const QSqlDatabase &db, const DocumentKind &kind, Document &document, QString &number)
+{
+    if (document.interId != 0)
+        return;
+    if (IsBlank(number))
+        number = NextDocumentNumber(db, kind);
+    else
+        document.newNumber = NewNumber::KeepWhenFree;
+}
+}  // namespace
+
+std::optional<ExchangeKind> ExchangeKindNamed(const QString &name)
+{
+    if (name == QLatin1String("quote"))
+        return ExchangeKind::Quote;
+    if (name == QLatin1String("bill"))
+        return ExchangeKind::Bill;
+    if (name == QLatin1String("receipt"))
+        return ExchangeKind::Receipt;
+    return std::nullopt;
+}
+
+int StoredDocumentNumbered(const QSqlDatabase &db, ExchangeKind kind, const QString &number)
+{
+    if (number.isEmpty())
+        return 0;
+    QList<int> ids;
+    switch (kind) {
+    case ExchangeKind::Quote:
+        ids = QuotesNumbered(db, number);
+        break;
+    case ExchangeKind::Bill:
+        ids = BillsNumbered(db, number);
+        break;
+    case ExchangeKind::Receipt:
+        ids = ReceiptsNumbered(db, number);
+        break;
+    }
+    return ids.isEmpty() ? 0 : ids.last();
+}
+
+QByteArray ExportDocument(const QSqlDatabase &db, ExchangeKind kind, const QString &number)
+{
+    const int interId = StoredDocumentNumbered(db, kind, number);
+    if (interId == 0)
+        throw AppError(QStringLiteral("找不到单号为 %1 的%2。").arg(number, documentKind(kind).name));
+    QJsonObject o;
+    switch (kind) {
+    case ExchangeKind::Quote:
+        o = quoteJson(db, interId);
+        break;
+    case ExchangeKind::Bill:
+        o = billJson(db, interId);
+        break;
+    case ExchangeKind::Receipt:
+        o = receiptJson(db, interId);
+        break;
+    }
+    return QJsonDocument(o).toJson(QJsonDocument::Indented);
+}
+
+ImportResult ImportDocument(const QSqlDatabase &db, const QByteArray &json, const TSysParas &paras)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError)
+        return refused(
+            QStringLiteral("文件不是有效的 JSON：%1（位置 %2）。").arg(error.errorString()).arg(error.offset));
+    if (!document.isObject())
+        return refused(QStringLiteral("文件不是一张单据：应为一个 JSON 对象。"));
+    const QJsonObject o = document.object();
+    const std::optional<ExchangeKind> kind = ExchangeKindNamed(o.value(QStringLiteral("kind")).toString());
+    if (!kind)
+        return refused(QStringLiteral("未知的单据种类：字段“kind”应为 quote、bill 或 receipt。"));
+    try {
+        switch (*kind) {
+        case ExchangeKind::Quote: {
+            QuoteDocument quote = quoteFromJson(db, o, paras);
+            chooseNumbering(db, QuoteKind, quote, quote.header.billNo);
+            const QuoteSaveResult r = SaveQuote(db, quote, paras);
+            return {r.check, r.saved.header.billNo};
+        }
+        case ExchangeKind::Bill: {
+            BillDocument bill = billFromJson(db, o, paras);
+            chooseNumbering(db, BillKind, bill, bill.header.billNo);
+            // The one save a bill goes through, whoever saves it.
+            const BillSaveResult r = SaveBill(db, bill, paras);
+            return {r.check, r.saved.header.billNo};
+        }
+        case ExchangeKind::Receipt: {
+            Receipt receipt = receiptFromJson(db, o);
+            chooseNumbering(db, ReceiptKind, receipt, receipt.billNo);
+            const ReceiptSaveResult r = SaveReceipt(db, receipt);
+            return {r.check, r.saved.billNo};
+        }
+        }
+    } catch (const Refusal &refusal) {
+        return refused(refusal.message);
+    }
+    return {};
+}
+
+void DeleteDocumentNumbered(const QSqlDatabase &db, ExchangeKind kind, const QString &number)
+{
+    const int interId = StoredDocumentNumbered(db, kind, number);
+    if (interId == 0)
+        throw AppError(QStringLiteral("找不到单号为 %1 的%2。").arg(number, documentKind(kind).name));
+    switch (kind) {
+    case ExchangeKind::Quote:
+        DeleteListedDocument(db, ListedKind::Quote, interId);
+        break;
+    case ExchangeKind::Bill:
+        DeleteListedDocument(db, ListedKind::Bill, interId);
+        break;
+    case ExchangeKind::Receipt:
+        DeleteListedDocument(db, ListedKind::Receipt, interId);
+        break;
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The document exchange: a stored quote, delivery bill or receipt as one JSON
+// object, and a JSON object saved as a document through the same save as its
+// window (checks, messages, numbering, counters, cost and profit rules,
+// delivered quantities, one transaction).
+//
+//   header   kind ("quote", "bill", "receipt"), number, date (YYYY-MM-DD),
+//            customer, contract, address, invoice, maker, handler, salesman, memo;
+//            quotes also competitor, validDate; bills also invoicing
+//   quote and bill lines (lines, in line order)
+//            line, code, name, model, spec, colour, pack, unit, quantity,
+//            price, amount, personalCost, company, memo;
+//            quotes also structuralCost, materialPrice, costMargin,
+//            quoteMargin, profit, delivered; bills also quoteNumber,
+//            quoteLine, invoicing, profit, profitReceived
+//   receipts amount, billNumber, commissionPercent, commission
+//
+// Numbers are JSON numbers (a text that reads as a number is taken as typed);
+// a blank is absent or null. An import reads only what a user types in the
+// window: amounts, margins, profits and delivered quantities are worked out.
+// The fields are typed in the window's order, so that its rules run as they
+// do there: model and specification (structural cost, default unit, the last
+// personal cost when the parameters say so), quantity, personal cost, price.
+// A personal cost that is absent is left to those rules; a null one is blank.
+//
+// A number naming a stored document of the kind (of several receipts sharing
+// it, the last stored) replaces that document, as re-saving it in its window
+// does: each line's "line" names the stored line it was (lines without one
+// are new), so the links of bill lines follow their quote lines and a bill
+// line keeps its profit received. Any other document is new and keeps its
+// number when no stored document of the kind uses it, else draws the next.
+
+#include "core/CheckResult.h"
+#include "core/uniType.h"
+
+#include <QByteArray>
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+
+enum class ExchangeKind { Quote, Bill, Receipt };
+
+// "quote", "bill" or "receipt"; nothing for any other text.
+std::optional<ExchangeKind> ExchangeKindNamed(const QString &name);
+
+// The FInterID of the stored document of the kind numbered number (of several,
+// the largest); 0 when there is none.
+int StoredDocumentNumbered(const QSqlDatabase &db, ExchangeKind kind, const QString &number);
+
+// The stored document as indented UTF-8 JSON. Throws AppError when no
+// document of the kind has that number.
+QByteArray ExportDocument(const QSqlDatabase &db, ExchangeKind kind, const QString &number);
+
+struct ImportResult {
+    CheckResult check;  // a refusal: nothing was stored
+    QString number;     // the saved document's number
+};
+
+// Saves the document the JSON describes. A text that is not such JSON, or a
+// field the window would not take, is refused with a message naming it;
+// then the save's own checks refuse as the window's do. Throws DbError or
+// AppError with nothing changed.
+ImportResult ImportDocument(const QSqlDatabase &db, const QByteArray &json, const TSysParas &paras = SysParas);
+
+// Deletes the stored document numbered number as bill management does (a
+// bill gives back what it delivered). Throws AppError when there is none.
+void DeleteDocumentNumbered(const QSqlDatabase &db, ExchangeKind kind, const QString &number);

@@ -1,0 +1,342 @@
+#include "core/KnowledgeTables.h"
+#include "core/MaterialKinds.h"
+#include "costing/CableCode.h"
+#include "costing/CableLayers.h"
+
+#include <QTest>
+#include <cmath>
+
+Q_DECLARE_METATYPE(CableFamily)
+Q_DECLARE_METATYPE(Compound)
+Q_DECLARE_METATYPE(Armour)
+
+namespace {
+const CableLayer *layerOf(const CableLayout &l, const QString &partStart)
+{
+    for (const CableLayer &layer : l.layers)
+        if (layer.part.startsWith(partStart))
+            return &layer;
+    return nullptr;
+}
+
+double massOf(const CableLayout &l, const QString &material)
+{
+    for (const auto &[name, mass] : MassByMaterial(l))
+        if (name == material)
+            return mass;
+    return 0;
+}
+
+double allowanceOf(const QString &layer)
+{
+    for (const LayerAllowance &a : LayerAllowances())
+        if (QString::fromUtf8(a.layer) == layer)
+            return a.factor;
+    return -1;
+}
+}  // namespace
+
+class TestCableConstruction : public QObject {
+    Q_OBJECT
+private slots:
+    void readsModelCodes_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("spec");
+        QTest::addColumn<CableFamily>("family");
+        QTest::addColumn<bool>("aluminium");
+        QTest::addColumn<Compound>("insulation");
+        QTest::addColumn<bool>("sheathed");
+        QTest::addColumn<Armour>("armour");
+        QTest::addColumn<bool>("screened");
+        QTest::addColumn<int>("cores");
+        QTest::addColumn<int>("conductorClass");  // of the first group
+        using F = CableFamily;
+        using C = Compound;
+        using A = Armour;
+        // clang-format off
+        QTest::newRow("YJV") << "YJV" << "3×240+1×120" << F::Power << false << C::Xlpe << true << A::None << false << 4 << 2;
+        QTest::newRow("prefix and voltage") << "ZR-YJV22-0.6/1kV" << "3×240+1×120" << F::Power << false << C::Xlpe << true << A::SteelTape << false << 4 << 2;
+        QTest::newRow("YJLV") << "YJLV" << "4x120" << F::Power << true << C::Xlpe << true << A::None << false << 4 << 2;
+        QTest::newRow("VV") << "VV" << "3X4" << F::Power << false << C::Pvc << true << A::None << false << 3 << 2;
+        QTest::newRow("VLV") << "VLV" << "3*70+1*35" << F::Power << true << C::Pvc << true << A::None << false << 4 << 2;
+        QTest::newRow("VV22") << "VV22" << "3＊35+1＊16" << F::Power << false << C::Pvc << true << A::SteelTape << false << 4 << 2;
+        QTest::newRow("YJV32") << "NH-YJV32" << "3×95+2×50" << F::Power << false << C::Xlpe << true << A::SteelWire << false << 5 << 2;
+        QTest::newRow("KVV") << "KVV" << "10×2.5" << F::Control << false << C::Pvc << true << A::None << false << 10 << 1;
+        QTest::newRow("KVVP") << "ZC-KVVP" << "7×1.5" << F::Control << false << C::Pvc << true << A::None << true << 7 << 1;
+        QTest::newRow("KVV22") << "KVV22-450/750V" << "4×2.5" << F::Control << false << C::Pvc << true << A::SteelTape << false << 4 << 1;
+        QTest::newRow("BV") << "BV" << "2.5" << F::Wiring << false << C::Pvc << false << A::None << false << 1 << 1;
+        QTest::newRow("BV stranded") << "BV" << "35" << F::Wiring << false << C::Pvc << false << A::None << false << 1 << 2;
+        QTest::newRow("BVR") << "BVR-450/750V" << "4" << F::Wiring << false << C::Pvc << false << A::None << false << 1 << 5;
+        QTest::newRow("BLV") << "BLV" << "6" << F::Wiring << true << C::Pvc << false << A::None << false << 1 << 1;
+        QTest::newRow("RVV") << "RVV" << "3×1.5" << F::Flexible << false << C::Pvc << true << A::None << false << 3 << 5;
+        QTest::newRow("RVVP") << "RVVP-300/500V" << "2×0.75" << F::Flexible << false << C::Pvc << true << A::None << true << 2 << 5;
+        QTest::newRow("prefix without hyphen") << "ZRYJV" << "4×25" << F::Power << false << C::Xlpe << true << A::None << false << 4 << 2;
+        QTest::newRow("spec with blanks and unit") << "YJV" << " 3 × 240 + 1 × 120 mm² " << F::Power << false << C::Xlpe << true << A::None << false << 4 << 2;
+        QTest::newRow("WDZ") << "WDZ-YJY" << "4×25" << F::Power << false << C::Xlpe << true << A::None << false << 4 << 2;
+        // clang-format on
+    }
+    void readsModelCodes()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, spec);
+        const CableCodeResult r = ReadCableCode(model, spec);
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        const CableConstruction &c = r.construction;
+        QTEST(c.family, "family");
+        QTEST(c.aluminium, "aluminium");
+        QTEST(c.insulation, "insulation");
+        QTEST(c.sheathed, "sheathed");
+        QTEST(c.armour, "armour");
+        QTEST(c.screened, "screened");
+        QTEST(c.coreCount(), "cores");
+        QTEST(c.conductorClass(c.cores.front().area), "conductorClass");
+    }
+
+    void readsPrefixes_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<bool>("flameRetardant");
+        QTest::addColumn<bool>("fireResistant");
+        QTest::addColumn<bool>("halogenFree");
+        // clang-format off
+        QTest::newRow("ZR") << "ZR-YJV" << true << false << false;
+        QTest::newRow("ZC") << "ZC-YJV" << true << false << false;
+        QTest::newRow("ZA") << "ZA-VV" << true << false << false;
+        QTest::newRow("NH") << "NH-YJV" << false << true << false;
+        QTest::newRow("WDZ") << "WDZ-YJY" << true << false << true;
+        QTest::newRow("WDZN") << "WDZN-YJY" << true << true << true;
+        QTest::newRow("none") << "YJV" << false << false << false;
+        // clang-format on
+    }
+    void readsPrefixes()
+    {
+        QFETCH(QString, model);
+        const CableCodeResult r = ReadCableCode(model, "3×4");
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QTEST(r.construction.flameRetardant, "flameRetardant");
+        QTEST(r.construction.fireResistant, "fireResistant");
+        QTEST(r.construction.halogenFree, "halogenFree");
+    }
+
+    void namesThePartNotUnderstood_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("named");
+        // clang-format off
+        QTest::newRow("unknown letter after the insulation") << "YJQ22" << "3×4" << "「Q22」";
+        QTest::newRow("no insulation letter") << "XYZ" << "3×4" << "「XYZ」";
+        QTest::newRow("unknown prefix letter") << "ZQ-YJV" << "3×4" << "「Q」";
+        QTest::newRow("non-magnetic armour") << "YJV62" << "1×240" << "「6」";
+        QTest::newRow("missing outer sheath digit") << "YJV2" << "3×4" << "「2」";
+        QTest::newRow("twisted pair") << "RVS" << "2×1.5" << "「S」";
+        QTest::newRow("power cable without sheath") << "YJ" << "3×4" << "护套";
+        QTest::newRow("voltage not worked out") << "YJV-8.7/15kV" << "3×240" << "8.7/15kV";
+        QTest::newRow("voltage not readable") << "YJV-0.6/1kA" << "3×240" << "「0.6/1KA」";
+        QTest::newRow("three hyphened parts") << "ZR-NH-YJV-0.6/1kV" << "3×4" << "「YJV」";
+        QTest::newRow("empty model") << "" << "3×4" << "「」";
+        QTest::newRow("empty spec") << "YJV" << "" << "规格「」";
+        QTest::newRow("spec with letters") << "YJV" << "3×abc" << "规格「3×abc」";
+        QTest::newRow("spec with zero cores") << "YJV" << "0×4" << "规格「0×4」";
+        // clang-format on
+    }
+    void namesThePartNotUnderstood()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, spec);
+        QFETCH(QString, named);
+        const CableCodeResult r = ReadCableCode(model, spec);
+        QVERIFY(!r.ok());
+        QVERIFY2(r.error.contains(named), qPrintable(r.error));
+    }
+
+    void sizeMissingFromTheTablesIsAnError()
+    {
+        const CableLayout l = LayOutCable("YJV", "3×500");
+        QVERIFY(!l.ok());
+        QVERIFY2(l.error.contains("500"), qPrintable(l.error));
+        QVERIFY(!LayOutCable("BV-450/750V", "1").ok());  // 1 mm² is a 300/500 V size
+        QVERIFY(!LayOutCable("KVV", "62×1.5").ok());     // beyond the laying-up table
+    }
+
+    // Conductor mass = n × S × density × (1 + the stated allowance of its class), within 3 %.
+    void conductorMassFollowsTheCrossSection_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("metal");
+        QTest::addColumn<double>("section");  // total mm²
+        QTest::addColumn<double>("density");
+        QTest::addColumn<QString>("allowance");
+        // clang-format off
+        QTest::newRow("YJV 3×240+1×120") << "YJV" << "3×240+1×120" << "铜" << 840.0 << 8.89 << "导体 第2种";
+        QTest::newRow("YJLV 4×120") << "YJLV" << "4×120" << "铝" << 480.0 << 2.703 << "导体 第2种";
+        QTest::newRow("VV22 3×35+1×16") << "VV22" << "3×35+1×16" << "铜" << 121.0 << 8.89 << "导体 第2种";
+        QTest::newRow("KVV 10×2.5") << "KVV" << "10×2.5" << "铜" << 25.0 << 8.89 << "导体 第1种";
+        QTest::newRow("KVVP 7×1.5") << "KVVP" << "7×1.5" << "铜" << 10.5 << 8.89 << "导体 第1种";
+        QTest::newRow("BV 2.5") << "BV" << "2.5" << "铜" << 2.5 << 8.89 << "导体 第1种";
+        QTest::newRow("BLV 16") << "BLV" << "16" << "铝" << 16.0 << 2.703 << "导体 第2种";
+        QTest::newRow("RVV 3×1.5") << "RVV" << "3×1.5" << "铜" << 4.5 << 8.89 << "导体 第5种";
+        // clang-format on
+    }
+    void conductorMassFollowsTheCrossSection()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, spec);
+        QFETCH(QString, metal);
+        QFETCH(double, section);
+        QFETCH(double, density);
+        QFETCH(QString, allowance);
+        const double a = allowanceOf(allowance);
+        QVERIFY(a >= 1.0 && a <= 1.05);
+        const CableLayout l = LayOutCable(model, spec);
+        QVERIFY2(l.ok(), qPrintable(l.error));
+        const double expected = section * density * a;
+        QVERIFY2(std::abs(massOf(l, metal) - expected) <= 0.03 * expected,
+                 qPrintable(QString("%1 against %2").arg(massOf(l, metal)).arg(expected)));
+    }
+
+    void stationaryAllowanceOfStrandedConductorsIsSmall()
+    {
+        QVERIFY(allowanceOf("导体 第1种") == 1.0);
+        QVERIFY(allowanceOf("导体 第2种") > 1.0 && allowanceOf("导体 第2种") <= 1.05);
+        for (const LayerAllowance &a : LayerAllowances())
+            QVERIFY2(QString::fromUtf8(a.reason).size() > 4, a.layer);
+    }
+
+    // Overall diameters against the Annex A fictitious diameters worked by hand.
+    void overallDiameterNearTheFictitiousDiameter_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("spec");
+        QTest::addColumn<double>("fictitious");
+        // YJV 3×240+1×120: cores 1.128√240 + 2×1.7 = 20.875 and 1.128√120 + 2×1.2 = 14.757,
+        // mean 19.346, × 2.42 = 46.82; inner covering 0.6 → 48.02; sheath 0.035×48.02+1.0 = 2.7 → 53.4.
+        // clang-format off
+        QTest::newRow("YJV 3×240+1×120") << "YJV" << "3×240+1×120" << 53.4;
+        // VV22 3×35+1×16: 6.673 + 2×1.2 = 9.073 and 4.512 + 2×1.0 = 6.512, mean 8.433, × 2.42 = 20.41;
+        // inner covering 0.4 → 21.21; two 0.2 mm tapes → 22.01; sheath 1.77, at least 1.8 → 25.6.
+        QTest::newRow("VV22 3×35+1×16") << "VV22" << "3×35+1×16" << 25.6;
+        // YJLV 4×120: 12.357 + 2×1.2 = 14.757, × 2.42 = 35.71; + 0.8 → 36.51; sheath 2.3 → 41.1.
+        QTest::newRow("YJLV 4×120") << "YJLV" << "4×120" << 41.1;
+        // KVV 10×2.5: 1.784 + 2×0.8 = 3.384, × 4.00 = 13.54; + 0.8 → 14.34; sheath 1.5 → 17.3.
+        QTest::newRow("KVV 10×2.5") << "KVV" << "10×2.5" << 17.3;
+        // clang-format on
+    }
+    void overallDiameterNearTheFictitiousDiameter()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, spec);
+        QFETCH(double, fictitious);
+        const CableLayout l = LayOutCable(model, spec);
+        QVERIFY2(l.ok(), qPrintable(l.error));
+        QVERIFY2(std::abs(l.diameter - fictitious) <= 0.1 * fictitious,
+                 qPrintable(QString("%1 against %2").arg(l.diameter).arg(fictitious)));
+        // Every layer lies over the one before.
+        double d = 0;
+        for (const CableLayer &layer : l.layers)
+            if (!layer.part.startsWith("导体") && !layer.part.startsWith("绝缘")) {
+                QVERIFY2(layer.diameter >= d, qPrintable(layer.part));
+                d = layer.diameter;
+            }
+        QCOMPARE(l.diameter, l.layers.back().diameter);
+    }
+
+    void buildingWireWithinTheStandardsLimits()
+    {
+        // 1.128 √2.5 = 1.784 plus 2 × 0.8 mm: 3.38 mm; the standard's limits are 3.2 to 3.9 mm.
+        const CableLayout l = LayOutCable("BV", "2.5");
+        QVERIFY(l.diameter >= 3.2 && l.diameter <= 3.9);
+        QCOMPARE(l.layers.size(), size_t(2));  // conductor and insulation only
+    }
+
+    void insulationThicknessIsTheLibrarys_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("spec");
+        QTest::addColumn<double>("thickness");
+        // clang-format off
+        QTest::newRow("XLPE 240") << "YJV" << "1×240" << 1.7;
+        QTest::newRow("PVC 35") << "VV" << "1×35" << 1.2;
+        QTest::newRow("XLPE 4") << "YJV" << "3×4" << 0.7;
+        QTest::newRow("BV 2.5") << "BV" << "2.5" << 0.8;
+        QTest::newRow("BV 1 at 300/500 V") << "BV" << "1" << 0.6;
+        QTest::newRow("KVV 1.5") << "KVV" << "4×1.5" << 0.7;
+        QTest::newRow("RVV 0.75") << "RVV" << "2×0.75" << 0.6;
+        QTest::newRow("BVR 10") << "BVR" << "10" << 1.0;
+        // clang-format on
+    }
+    void insulationThicknessIsTheLibrarys()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, spec);
+        const CableLayout l = LayOutCable(model, spec);
+        QVERIFY2(l.ok(), qPrintable(l.error));
+        QTEST(layerOf(l, "绝缘")->thickness, "thickness");
+    }
+
+    void prefixesChangeTheCompoundNotTheConductor()
+    {
+        const CableLayout plain = LayOutCable("YJV", "4×25");
+        for (const char *model : {"ZR-YJV", "ZC-YJV", "NH-YJV", "WDZ-YJV"}) {
+            const CableLayout l = LayOutCable(model, "4×25");
+            QCOMPARE(massOf(l, "铜"), massOf(plain, "铜"));
+            QCOMPARE(l.diameter, plain.diameter);
+        }
+        const CableLayout halogenFree = LayOutCable("WDZ-YJV", "4×25");
+        QCOMPARE(layerOf(halogenFree, "外护套")->material, QString("LSZH"));
+        QCOMPARE(layerOf(halogenFree, "外护套")->kind, MaterialKind::Lszh);
+        QCOMPARE(layerOf(plain, "外护套")->material, QString("PVC"));
+        QCOMPARE(layerOf(plain, "外护套")->kind, MaterialKind::PvcSheath);
+    }
+
+    void armouredCodesHaveArmour_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("armour");  // material of the armour layer, empty for none
+        // clang-format off
+        QTest::newRow("YJV") << "YJV" << "";
+        QTest::newRow("YJV22") << "YJV22" << "钢带";
+        QTest::newRow("YJV32") << "YJV32" << "钢丝";
+        QTest::newRow("VV22") << "VV22" << "钢带";
+        QTest::newRow("KVV22") << "KVV22" << "钢带";
+        QTest::newRow("KVV") << "KVV" << "";
+        // clang-format on
+    }
+    void armouredCodesHaveArmour()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, armour);
+        const CableLayout l = LayOutCable(model, "4×4");
+        QVERIFY2(l.ok(), qPrintable(l.error));
+        const CableLayer *a = layerOf(l, "铠装");
+        QCOMPARE(a ? a->material : QString(), armour);
+        QCOMPARE(layerOf(l, "内护套") != nullptr, !armour.isEmpty());
+        if (a) {
+            QVERIFY(a->mass > 0);
+            // The sheath over armour is at least 1.8 mm.
+            QVERIFY(layerOf(l, "外护套")->thickness >= 1.8);
+        }
+    }
+
+    void screenIsABraidOutsideTheConductorMass()
+    {
+        const CableLayout plain = LayOutCable("KVV", "7×1.5");
+        const CableLayout screened = LayOutCable("KVVP", "7×1.5");
+        QCOMPARE(massOf(screened, "铜"), massOf(plain, "铜"));
+        QVERIFY(massOf(screened, "镀锡铜") > 0);
+        QVERIFY(screened.diameter > plain.diameter);
+    }
+
+    void densitiesComeFromTheLibrary()
+    {
+        QCOMPARE(MaterialDensity("铜"), 8.89);
+        QCOMPARE(MaterialDensity("XLPE"), 0.92);
+        QVERIFY(std::abs(MaterialDensity("PVC") - 1.415) < 1e-9);  // middle of 1.38~1.45
+        QCOMPARE(MaterialDensity("铅"), 0.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCableConstruction)
+#include "test_cable_construction.moc"

@@ -1,0 +1,311 @@
+// Documents as JSON: every demo document comes back the same through export
+// and import, texts come back as typed, stored lines keep their deliveries,
+// and a file the window would not take is refused with nothing written.
+#include "core/AppHome.h"
+#include "core/DataFile.h"
+#include "core/DemoData.h"
+#include "core/SqlUtil.h"
+#include "core/SysParameters.h"
+#include "core/uniData.h"
+#include "sales/BillDocument.h"
+#include "sales/DeliveredQuantities.h"
+#include "sales/DocumentJson.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+// A home whose data file holds the demo documents.
+class DemoFile {
+public:
+    DemoFile()
+    {
+        EnsureHomeFolders(m_dir.path());
+        CreateDataFile(DataFilePath(m_dir.path()), [](const QSqlDatabase &db) { AddDemoData(db); });
+        m_data.Connect(DataFilePath(m_dir.path()));
+        LoadSysParas(m_data.db(), m_dir.path(), SysParas);
+    }
+    QSqlDatabase db() const { return m_data.db(); }
+
+private:
+    QTemporaryDir m_dir;
+    TfrmData m_data;
+};
+
+QJsonObject exported(const QSqlDatabase &db, ExchangeKind kind, const QString &number)
+{
+    return QJsonDocument::fromJson(ExportDocument(db, kind, number)).object();
+}
+
+QString imported(const QSqlDatabase &db, const QJsonObject &document)
+{
+    const ImportResult r = ImportDocument(db, QJsonDocument(document).toJson());
+    if (!r.check.ok())
+        qFatal("refused: %s", qPrintable(r.check.message));
+    return r.number;
+}
+
+// Every document row and counter, to see that nothing was written.
+QString everything(const QSqlDatabase &db)
+{
+    QStringList all;
+    for (const char *table : {"cqsalequote", "cqsalebill", "cqsaleshoukuan", "cqidcounter"})
+        for (QSqlQuery q = RunSql(db, QString("select * from %1 order by 1, 2").arg(table)); q.next();) {
+            QStringList row;
+            for (int i = 0; i < q.record().count(); ++i)
+                row << q.value(i).toString();
+            all << row.join('|');
+        }
+    for (QSqlQuery q = RunSql(db, "select fname,fparameter from pisysparameter where fname like '单据编号%'");
+         q.next();)
+        all << q.value(0).toString() + '=' + q.value(1).toString();
+    return all.join('\n');
+}
+
+// The document without what a new copy of it has of its own.
+QJsonObject withoutIdentity(QJsonObject o)
+{
+    o.remove("number");
+    QJsonArray lines;
+    for (const QJsonValue &l : o.value("lines").toArray()) {
+        QJsonObject line = l.toObject();
+        line.remove("delivered");  // bills deliver the original's lines
+        lines << line;
+    }
+    if (o.contains("lines"))
+        o.insert("lines", lines);
+    return o;
+}
+
+ExchangeKind kindOf(const QString &name) { return *ExchangeKindNamed(name); }
+}  // namespace
+
+class TestDocumentJson : public QObject {
+    Q_OBJECT
+private slots:
+    void demoDocuments_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("number");
+        for (const char *n : {"BJ0001", "BJ0002", "BJ0003"})
+            QTest::newRow(n) << "quote" << n;
+        for (const char *n : {"XS0001", "XS0002"})
+            QTest::newRow(n) << "bill" << n;
+        for (const char *n : {"SK0001", "SK0002"})
+            QTest::newRow(n) << "receipt" << n;
+    }
+
+    // Imported under its own number it replaces itself and nothing changes;
+    // imported without a number it becomes a new document equal to it.
+    void demoDocuments()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, number);
+        DemoFile f;
+        const QJsonObject original = exported(f.db(), kindOf(kind), number);
+        QCOMPARE(original.value("kind").toString(), kind);
+        QVERIFY(!original.value("customer").toString().isEmpty());
+
+        const QString before = everything(f.db());
+        QCOMPARE(imported(f.db(), original), number);
+        QCOMPARE(exported(f.db(), kindOf(kind), number), original);
+        if (kind != "bill")  // a bill's rows are written anew under the same id
+            QCOMPARE(everything(f.db()), before);
+
+        QJsonObject copy = original;
+        copy.remove("number");
+        const QString copyNumber = imported(f.db(), copy);
+        QVERIFY(copyNumber != number);
+        QCOMPARE(withoutIdentity(exported(f.db(), kindOf(kind), copyNumber)), withoutIdentity(original));
+    }
+
+    // Texts come back exactly as typed: quotes, "%", emoji, long memos.
+    void textsComeBackAsTyped_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        const QString memo = QString("长备注%'\"😀").repeated(1250);  // 10,000 characters
+        for (const char *kind : {"quote", "bill", "receipt"}) {
+            QTest::addRow("%s quotes", kind) << kind << "O'Brien \"电缆\" 100%";
+            QTest::addRow("%s emoji", kind) << kind << "🔌⚡ 客户 😀";
+            QTest::addRow("%s like pattern", kind) << kind << "50%_off\\";
+            QTest::addRow("%s long memo", kind) << kind << memo;
+        }
+    }
+
+    void textsComeBackAsTyped()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        DemoFile f;
+        QJsonObject o{{"kind", kind}, {"customer", text}, {"memo", text}, {"maker", text}, {"date", "2026-02-03"}};
+        if (kind == "receipt")
+            o.insert("amount", 12.5);
+        else
+            o.insert("lines", QJsonArray{QJsonObject{
+                                  {"model", text}, {"spec", "3*95"}, {"name", text}, {"memo", text}, {"quantity", 2}}});
+        const QJsonObject back = exported(f.db(), kindOf(kind), imported(f.db(), o));
+        for (const char *field : {"customer", "memo", "maker"})
+            QCOMPARE(back.value(field).toString(), text);
+        QCOMPARE(back.value("date").toString(), "2026-02-03");
+        if (kind != "receipt") {
+            const QJsonObject line = back.value("lines").toArray().at(0).toObject();
+            for (const char *field : {"model", "name", "memo"})
+                QCOMPARE(line.value(field).toString(), text);
+        }
+    }
+
+    // The demo's first contract: 300 of its first two lines delivered.
+    void storedLinesKeepTheirDeliveries_data()
+    {
+        QTest::addColumn<QList<int>>("order");  // stored lines, in their new order
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QList<double>>("delivered");
+        QTest::newRow("swapped") << QList<int>{2, 1, 3} << "" << QList<double>{300, 300, 0};
+        QTest::newRow("reversed") << QList<int>{3, 2, 1} << "" << QList<double>{0, 300, 300};
+        QTest::newRow("undelivered line removed") << QList<int>{2, 1} << "" << QList<double>{300, 300};
+        QTest::newRow("delivered line removed") << QList<int>{2, 3} << "第1行已有送货，不能删除。" << QList<double>{};
+        QTest::newRow("a new line") << QList<int>{0, 1, 2, 3} << "" << QList<double>{0, 300, 300, 0};
+    }
+
+    void storedLinesKeepTheirDeliveries()
+    {
+        QFETCH(QList<int>, order);
+        QFETCH(QString, message);
+        QFETCH(QList<double>, delivered);
+        DemoFile f;
+        QJsonObject quote = exported(f.db(), ExchangeKind::Quote, "BJ0001");
+        const QJsonArray stored = quote.value("lines").toArray();
+        QJsonArray lines;
+        for (int from : order) {
+            QJsonObject line = stored.at(from == 0 ? 0 : from - 1).toObject();
+            if (from == 0)
+                line.remove("line");
+            lines << line;
+        }
+        quote.insert("lines", lines);
+        const QString before = everything(f.db());
+        const ImportResult r = ImportDocument(f.db(), QJsonDocument(quote).toJson());
+        QCOMPARE(r.check.message, message);
+        if (!message.isEmpty()) {
+            QCOMPARE(everything(f.db()), before);
+            return;
+        }
+        QList<double> after;
+        for (const QJsonValue &l : exported(f.db(), ExchangeKind::Quote, "BJ0001").value("lines").toArray())
+            after << l.toObject().value("delivered").toDouble();
+        QCOMPARE(after, delivered);
+        const QString kept = everything(f.db());
+        UpdateDeliveredQuantities(f.db());
+        QCOMPARE(everything(f.db()), kept);
+    }
+
+    // A file the window would not take changes nothing and says why.
+    void refusals_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("message");
+        const QByteArray bill = "\"kind\":\"bill\",\"customer\":\"甲\",\"lines\":[{\"model\":\"YJV\",\"quantity\":1";
+        // clang-format off
+        QTest::newRow("not JSON") << QByteArray("{\"kind\":") << "文件不是有效的 JSON";
+        QTest::newRow("empty file") << QByteArray() << "文件不是有效的 JSON";
+        QTest::newRow("an array") << QByteArray("[{\"kind\":\"quote\"}]") << "应为一个 JSON 对象";
+        QTest::newRow("no kind") << QByteArray("{\"customer\":\"甲\"}") << "未知的单据种类";
+        QTest::newRow("unknown kind") << QByteArray("{\"kind\":\"invoice\"}") << "未知的单据种类";
+        QTest::newRow("kind not text") << QByteArray("{\"kind\":1}") << "未知的单据种类";
+        QTest::newRow("lines not an array") << QByteArray("{\"kind\":\"quote\",\"customer\":\"甲\",\"lines\":{}}") << "字段“lines”应为数组";
+        QTest::newRow("line not an object") << QByteArray("{\"kind\":\"quote\",\"customer\":\"甲\",\"lines\":[3]}") << "第1行应为一个对象";
+        QTest::newRow("quantity a word") << "{" + bill + ",\"price\":\"abc\"}]}" << "第1行的字段“price”“abc”不是有效的数字";
+        QTest::newRow("quantity true") << QByteArray("{\"kind\":\"quote\",\"customer\":\"甲\",\"lines\":[{\"model\":\"YJV\",\"quantity\":true}]}") << "第1行的字段“quantity”应为数字";
+        QTest::newRow("quantity huge") << QByteArray("{\"kind\":\"quote\",\"customer\":\"甲\",\"lines\":[{\"model\":\"YJV\",\"quantity\":1e300}]}") << "第1行的字段“quantity”超出范围";
+        QTest::newRow("date of no day") << QByteArray("{\"kind\":\"receipt\",\"customer\":\"甲\",\"amount\":1,\"date\":\"2026-02-30\"}") << "字段“date”应为 YYYY-MM-DD 格式的日期";
+        QTest::newRow("date in another form") << QByteArray("{\"kind\":\"receipt\",\"customer\":\"甲\",\"amount\":1,\"date\":\"03/02/2026\"}") << "字段“date”应为 YYYY-MM-DD";
+        QTest::newRow("customer a number") << QByteArray("{\"kind\":\"receipt\",\"customer\":5,\"amount\":1}") << "字段“customer”应为文字";
+        QTest::newRow("control character") << QByteArray("{\"kind\":\"receipt\",\"customer\":\"甲\\u0000乙\",\"amount\":1}") << "字段“customer”含有不能输入的控制字符";
+        QTest::newRow("line break") << QByteArray("{\"kind\":\"receipt\",\"customer\":\"甲\",\"memo\":\"a\\nb\",\"amount\":1}") << "字段“memo”含有不能输入的控制字符";
+        QTest::newRow("text too long") << "{\"kind\":\"receipt\",\"customer\":\"甲\",\"amount\":1,\"memo\":\"" + QByteArray(40000, 'x') + "\"}" << "字段“memo”超过 32767 个字符";
+        QTest::newRow("line number not whole") << "{" + bill + ",\"line\":1.5}]}" << "第1行的字段“line”应为正整数";
+        QTest::newRow("quote number without line") << "{" + bill + ",\"quoteNumber\":\"BJ0001\"}]}" << "须同时给出";
+        QTest::newRow("quote that does not exist") << "{" + bill + ",\"quoteNumber\":\"BJ9999\",\"quoteLine\":1}]}" << "第1行引入的报价单“BJ9999”不存在";
+        QTest::newRow("quote line that does not exist") << "{" + bill + ",\"quoteNumber\":\"BJ0001\",\"quoteLine\":4}]}" << "第1行引入的报价单行已不存在";
+        // The save's own checks, in the window's order and words.
+        QTest::newRow("no customer") << QByteArray("{\"kind\":\"quote\",\"lines\":[{\"model\":\"YJV\"}]}") << "必须输入【客户名称】！";
+        QTest::newRow("no line") << QByteArray("{\"kind\":\"bill\",\"customer\":\"甲\",\"lines\":[]}") << "必须在表格至少录入一个产品！";
+        QTest::newRow("receipt without amount") << QByteArray("{\"kind\":\"receipt\",\"customer\":\"甲\"}") << "必须输入【收款金额】！";
+        QTest::newRow("receipt amount a word") << QByteArray("{\"kind\":\"receipt\",\"customer\":\"甲\",\"amount\":\"abc\"}") << "【收款金额】输入有误！";
+        QTest::newRow("number of another quote") << QByteArray("{\"kind\":\"quote\",\"number\":\"BJ0002\",\"customer\":\"甲\",\"lines\":[{\"model\":\"YJV\",\"quantity\":1}],\"x\":1}") << "";
+        // clang-format on
+    }
+
+    void refusals()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, message);
+        DemoFile f;
+        const QString before = everything(f.db());
+        const ImportResult r = ImportDocument(f.db(), json);
+        if (message.isEmpty()) {  // a control row: a number that names a stored quote replaces it
+            QVERIFY2(r.check.ok(), qPrintable(r.check.message));
+            QVERIFY(everything(f.db()) != before);
+            return;
+        }
+        QVERIFY2(r.check.message.contains(message), qPrintable(r.check.message));
+        QCOMPARE(everything(f.db()), before);
+    }
+
+    // A free number given for a new document is kept, and the counter moves
+    // past it so that the window never draws it; a blank one is drawn.
+    void numbersOfNewDocuments()
+    {
+        DemoFile f;
+        const QByteArray bill =
+            "{\"kind\":\"bill\",\"customer\":\"甲\",\"number\":\"XS0010\",\"lines\":[{\"model\":\"YJV\"}]}";
+        QCOMPARE(ImportDocument(f.db(), bill).number, "XS0010");
+        QCOMPARE(NextDocumentNumber(f.db(), BillKind), "XS0011");
+        const QByteArray other =
+            "{\"kind\":\"bill\",\"customer\":\"甲\",\"number\":\"送-1\",\"lines\":[{\"model\":\"YJV\"}]}";
+        QCOMPARE(ImportDocument(f.db(), other).number, "送-1");
+        QCOMPARE(NextDocumentNumber(f.db(), BillKind), "XS0011");
+        const QByteArray unnumbered = "{\"kind\":\"bill\",\"customer\":\"甲\",\"lines\":[{\"model\":\"YJV\"}]}";
+        QCOMPARE(ImportDocument(f.db(), unnumbered).number, "XS0011");
+    }
+
+    // Worked out, never taken: amounts, profits and delivered quantities.
+    void amountsAreWorkedOut()
+    {
+        DemoFile f;
+        const QByteArray quote =
+            "{\"kind\":\"quote\",\"customer\":\"甲\",\"lines\":[{\"model\":\"VV\",\"quantity\":3,\n"
+            "            "
+            "\"price\":120,\"personalCost\":100,\"structuralCost\":80,\"amount\":1,\"profit\":2,\"delivered\":3}]}";
+        const QJsonObject line = exported(f.db(), ExchangeKind::Quote, ImportDocument(f.db(), quote).number)
+                                     .value("lines")
+                                     .toArray()
+                                     .at(0)
+                                     .toObject();
+        QCOMPARE(line.value("amount").toDouble(), 360.0);
+        QCOMPARE(line.value("profit").toDouble(), 60.0);
+        QCOMPARE(line.value("costMargin").toDouble(), 20.0);
+        QCOMPARE(line.value("quoteMargin").toDouble(), 16.67);
+        QCOMPARE(line.value("delivered").toDouble(), 0.0);
+    }
+
+    void deletion()
+    {
+        DemoFile f;
+        DeleteDocumentNumbered(f.db(), ExchangeKind::Bill, "XS0001");
+        const QJsonArray lines = exported(f.db(), ExchangeKind::Quote, "BJ0001").value("lines").toArray();
+        QCOMPARE(lines.at(0).toObject().value("delivered").toDouble(), 0.0);
+        const QString before = everything(f.db());
+        QVERIFY_THROWS_EXCEPTION(AppError, DeleteDocumentNumbered(f.db(), ExchangeKind::Bill, "XS0001"));
+        QVERIFY_THROWS_EXCEPTION(AppError, ExportDocument(f.db(), ExchangeKind::Receipt, "SK9"));
+        QCOMPARE(everything(f.db()), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDocumentJson)
+#include "test_document_json.moc"
