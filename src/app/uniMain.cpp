@@ -25,7 +25,9 @@
 #include "platform/GlyphIcon.h"
 #include "platform/MessageBoxes.h"
 #include "platform/NavigationBar.h"
+#include "platform/StatusMessage.h"
 #include "platform/StringGrid.h"
+#include "platform/UnsavedChanges.h"
 #include "products/ui/uniProduct.h"
 #include "sales/ui/CustomerLedgerHook.h"
 #include "sales/ui/uniSaleBill.h"
@@ -44,6 +46,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -223,8 +226,37 @@ void TfrmMain::buildMenus()
         {QStringLiteral("电缆产品(&P)"), QStringLiteral("原材价格(&M)"), sep, QStringLiteral("客户资料(&C)"),
          QStringLiteral("联系人资料(&L)"), sep, QStringLiteral("消耗定额(&Q)"), sep, QStringLiteral("线缆资料(&K)"),
          sep, QStringLiteral("计算器(&J)"), sep, QStringLiteral("事件管理(&E)")});
+    buildWindowMenu(menuBar()->addMenu(QStringLiteral("窗口(&W)")));
     add(menuBar()->addMenu(QStringLiteral("关于(&A)")),
         {QStringLiteral("帮助(&H)"), QStringLiteral("在线讨论(&D)"), sep, QStringLiteral("关于(&A)")});
+}
+
+void TfrmMain::buildWindowMenu(QMenu *menu)
+{
+    // Made anew each time it opens: the windows open now, by title, the active one ticked.
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        menu->clear();
+        connect(menu->addAction(QStringLiteral("层叠(&C)")), &QAction::triggered, m_mdi, &QMdiArea::cascadeSubWindows);
+        connect(menu->addAction(QStringLiteral("平铺(&T)")), &QAction::triggered, m_mdi, &QMdiArea::tileSubWindows);
+        const QList<QMdiSubWindow *> windows = m_mdi->subWindowList(QMdiArea::CreationOrder);
+        if (!windows.isEmpty())
+            menu->addSeparator();
+        int number = 0;
+        for (QMdiSubWindow *sub : windows) {
+            ++number;
+            QString caption = sub->windowTitle();
+            if (number < 10)
+                caption += QStringLiteral("(&%1)").arg(number);
+            QAction *a = menu->addAction(caption);
+            a->setCheckable(true);
+            a->setChecked(sub == m_mdi->activeSubWindow());
+            connect(a, &QAction::triggered, this, [sub = QPointer<QMdiSubWindow>(sub)] {
+                if (sub)
+                    BringChildToFront(sub->widget());
+            });
+        }
+    });
+    emit menu->aboutToShow();  // the commands are there before the first opening
 }
 
 void TfrmMain::buildToolBar()
@@ -275,6 +307,11 @@ void TfrmMain::buildStatusBar()
         statusBar()->addWidget(panel);
         m_panels << panel;
     }
+    // What a command did shows where the hints show, until the next hint.
+    SetStatusMessageSink([hint = QPointer<ElidedLabel>(m_hint)](const QString &text) {
+        if (hint)
+            hint->setFullText(text);
+    });
     m_hint->setFullText(LookupValue(m_data.db(), QStringLiteral("cqfriendhint"), QStringLiteral("fhint"),
                                     QStringLiteral(" where finterid=1"))
                             .trimmed());
@@ -321,13 +358,39 @@ void TfrmMain::showEvent(QShowEvent *event)
     });
 }
 
+QStringList TfrmMain::UnsavedDocuments() const
+{
+    QStringList names;
+    for (QMdiSubWindow *sub : m_mdi->subWindowList(QMdiArea::CreationOrder))
+        if (const UnsavedChanges *unsaved = UnsavedChangesOf(sub->widget()); unsaved && unsaved->isModified())
+            names << unsaved->description();
+    return names;
+}
+
 void TfrmMain::closeEvent(QCloseEvent *event)
 {
-    if (AskYesNo(QStringLiteral("确实要退出【") + SysParas.ShortTitle + QStringLiteral("】吗？"),
-                 AppTexts::MessageTitle, this))
-        event->accept();
-    else
+    const QStringList unsaved = UnsavedDocuments();
+    QString question = QStringLiteral("确实要退出【") + SysParas.ShortTitle + QStringLiteral("】吗？");
+    if (!unsaved.isEmpty())
+        question = QStringLiteral("以下单据已修改，尚未保存：\n") + unsaved.join(QLatin1Char('\n')) +
+                   QStringLiteral("\n\n") + question;
+    if (!AskYesNo(question, AppTexts::MessageTitle, this)) {
         event->ignore();
+        return;
+    }
+    // Each document with edits asks whether to save them; one kept open
+    // (取消, or a save its checks refused) keeps the program running.
+    for (QMdiSubWindow *sub : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+        const UnsavedChanges *edits = UnsavedChangesOf(sub->widget());
+        if (!edits || !edits->isModified())
+            continue;
+        m_mdi->setActiveSubWindow(sub);
+        if (!sub->close()) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
 }
 
 void TfrmMain::keyPressEvent(QKeyEvent *event)

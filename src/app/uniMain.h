@@ -12,6 +12,7 @@
 
 class ElidedLabel;
 class QLabel;
+class QMenu;
 class QTimer;
 class TfrmData;
 class NavigationBar;
@@ -42,6 +43,9 @@ public:
     // "系统设置(&S)", ...) through the command guard. False when there is none.
     bool RunCommand(const QString &caption);
 
+    // The open documents holding unsaved edits, by title and number.
+    QStringList UnsavedDocuments() const;
+
     // After a successful login: caption, user panel, the second navigation panel.
     void ShowLoggedIn();
 
@@ -52,6 +56,7 @@ protected:
 
 private:
     void buildMenus();
+    void buildWindowMenu(QMenu *menu);
     void buildToolBar();
     void buildNavigation();
     void buildStatusBar();

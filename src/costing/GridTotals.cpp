@@ -22,9 +22,10 @@ QString SumGridColumn(const GridCells &grid, int col)
     return FormatNumber(sum, kTwoDecimals);
 }
 
-QString GrossMarginPercent(const GridCells &grid, int quantityCol, int costCol, int priceCol)
+QString GrossMarginPercent(const GridCells &grid, int quantityCol, int costCol, int priceCol, MarginRows rows)
 {
-    const QString none = FormatNumber(0, kTwoDecimals) + QLatin1Char('%');
+    const bool both = rows == MarginRows::CostAndPrice;
+    const QString none = both ? QStringLiteral("—") : FormatNumber(0, kTwoDecimals) + QLatin1Char('%');
     double cost = 0, revenue = 0;
     // Adds quantity × the other cell when both are filled; false on a text that is no number.
     const auto add = [&grid, quantityCol](int row, int col, double &sum) {
@@ -36,9 +37,12 @@ QString GrossMarginPercent(const GridCells &grid, int quantityCol, int costCol, 
         sum += ParseNumber(quantity, &okQuantity) * ParseNumber(other, &okOther);
         return okQuantity && okOther;
     };
-    for (int row = 1; row <= grid.rowCount(); ++row)
+    for (int row = 1; row <= grid.rowCount(); ++row) {
+        if (both && (grid.cell(costCol, row).trimmed().isEmpty() || grid.cell(priceCol, row).trimmed().isEmpty()))
+            continue;
         if (!add(row, costCol, cost) || !add(row, priceCol, revenue))
             return none;
+    }
     if (revenue == 0)
         return none;
     return FormatNumber((revenue - cost) / revenue * 100, kTwoDecimals) + QLatin1Char('%');

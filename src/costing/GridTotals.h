@@ -14,4 +14,10 @@ QString SumGridColumn(const GridCells &grid, int col);
 // formatted "0.00" and followed by "%". A row adds to a sum only when both of
 // its cells are filled. "0.00%" when such a cell is not a number or there is
 // no price at all.
-QString GrossMarginPercent(const GridCells &grid, int quantityCol, int costCol, int priceCol);
+//
+// With MarginRows::CostAndPrice only rows whose cost and price are both
+// filled count, so that a line still without a cost does not raise the
+// margin; "—" while no row has both, or their prices sum to 0.
+enum class MarginRows { EachCell, CostAndPrice };
+QString GrossMarginPercent(const GridCells &grid, int quantityCol, int costCol, int priceCol,
+                           MarginRows rows = MarginRows::EachCell);

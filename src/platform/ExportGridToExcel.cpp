@@ -1,10 +1,13 @@
 #include "platform/ExportGridToExcel.h"
 
+#include "platform/FileNames.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Spreadsheet.h"
+#include "platform/StatusMessage.h"
 #include "platform/StringGrid.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QUrl>
@@ -24,9 +27,11 @@ bool ExportGridToExcel(const StringGrid &grid, const TSAVEGRID &request, QWidget
     QString name = request.FileName;
     if (name.isEmpty()) {
         // The overwrite question is ours, asked below in the program's words.
-        name = QFileDialog::getSaveFileName(owner, QStringLiteral("保存"), exportFolder(),
-                                            QStringLiteral("Excel文件（*.xlsx）"), nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
+        const QString offered = SafeFileName(request.SuggestedName);
+        const QString start =
+            offered.isEmpty() ? exportFolder() : QDir(exportFolder()).filePath(offered + QStringLiteral(".xlsx"));
+        name = QFileDialog::getSaveFileName(owner, QStringLiteral("保存"), start, QStringLiteral("Excel文件（*.xlsx）"),
+                                            nullptr, QFileDialog::DontConfirmOverwrite);
         if (name.isEmpty())
             return false;
     }
@@ -37,6 +42,7 @@ bool ExportGridToExcel(const StringGrid &grid, const TSAVEGRID &request, QWidget
         !AskYesNo(QStringLiteral("File %1 文件已经存在，是否覆盖文件 ?").arg(name), AppTexts::MessageTitle, owner))
         return true;
     WriteGridXlsx(grid.cells(), name, request.SheetName);
+    ShowStatusMessage(QStringLiteral("已导出到 ") + QDir::toNativeSeparators(name));
     QDesktopServices::openUrl(QUrl::fromLocalFile(name));
     return true;
 }

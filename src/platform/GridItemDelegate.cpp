@@ -1,13 +1,44 @@
 #include "platform/GridItemDelegate.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QTimer>
+
+namespace {
+// Watches the lists of a drop-down editor: after the list has taken its
+// Enter, the editor's text is committed and the edit ends as on Enter.
+class EnterInList : public QObject {
+public:
+    EnterInList(GridItemDelegate *delegate, QComboBox *box) : QObject(box), m_delegate(delegate), m_box(box) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                QTimer::singleShot(0, m_box, [this] {
+                    if (!m_box->isVisible())
+                        return;  // the Enter went on to the editor, which ended the edit itself
+                    emit m_delegate->commitData(m_box);
+                    emit m_delegate->closeEditor(m_box, QAbstractItemDelegate::SubmitModelCache);
+                });
+        }
+        return false;
+    }
+
+private:
+    GridItemDelegate *m_delegate;
+    QComboBox *m_box;
+};
+}  // namespace
 
 GridItemDelegate::GridItemDelegate(StringGrid &grid) : QStyledItemDelegate(&grid), m_grid(grid) {}
 
@@ -29,6 +60,11 @@ QWidget *GridItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
         box->completer()->setCaseSensitivity(Qt::CaseInsensitive);
         if (m_grid.m_lastTrigger != QAbstractItemView::AnyKeyPressed && box->count() > 0)
             QTimer::singleShot(0, box, &QComboBox::showPopup);  // the list drops down by itself
+        // The Enter that takes an item from the list or the suggestions also
+        // ends the edit and walks on, as Enter in the cell does.
+        auto *enter = new EnterInList(const_cast<GridItemDelegate *>(this), box);
+        box->view()->installEventFilter(enter);
+        box->completer()->popup()->installEventFilter(enter);
         return box;
     }
     case StringGrid::Editor::Number:

@@ -1,14 +1,17 @@
 #include "platform/MessageBoxes.h"
 
 #include <QApplication>
+#include <QPushButton>
 
 namespace {
 MessageBoxHook *activeHook = nullptr;
 
-// Yes for questions, otherwise OK: the button Enter presses.
+// Yes for questions, Save before edits are lost, otherwise OK: the button Enter presses.
 QMessageBox::StandardButton firstButton(QMessageBox::StandardButtons buttons)
 {
-    return buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+    if (buttons.testFlag(QMessageBox::Yes))
+        return QMessageBox::Yes;
+    return buttons.testFlag(QMessageBox::Save) ? QMessageBox::Save : QMessageBox::Ok;
 }
 
 QMessageBox::StandardButton ShowMessage(QMessageBox::Icon icon, const QString &title, const QString &text,
@@ -20,6 +23,12 @@ QMessageBox::StandardButton ShowMessage(QMessageBox::Icon icon, const QString &t
     QMessageBox box(icon, title, text, buttons, parent ? parent : QApplication::activeWindow());
     box.setDefaultButton(firstButton(buttons));
     box.setDetailedText(details);
+    // Qt's own words for these buttons do not say what they do to the edits.
+    const std::pair<QMessageBox::StandardButton, const char *> words[] = {
+        {QMessageBox::Save, "保存"}, {QMessageBox::Discard, "不保存"}, {QMessageBox::Cancel, "取消"}};
+    for (const auto &[button, word] : words)
+        if (QAbstractButton *b = box.button(button))
+            b->setText(QString::fromUtf8(word));
     return QMessageBox::StandardButton(box.exec());
 }
 }  // namespace
@@ -55,6 +64,13 @@ QMessageBox::StandardButton AskYesNoCancel(const QString &text, const QString &t
     const auto answer = ShowMessage(QMessageBox::Question, title, text,
                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
     return answer == QMessageBox::Yes || answer == QMessageBox::No ? answer : QMessageBox::Cancel;
+}
+
+QMessageBox::StandardButton AskSaveDiscardCancel(const QString &text, const QString &title, QWidget *parent)
+{
+    const auto answer = ShowMessage(QMessageBox::Question, title, text,
+                                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    return answer == QMessageBox::Save || answer == QMessageBox::Discard ? answer : QMessageBox::Cancel;
 }
 
 bool AskOkCancel(const QString &text, const QString &title, QWidget *parent)

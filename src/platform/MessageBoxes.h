@@ -26,6 +26,10 @@ bool AskYesNo(const QString &text, const QString &title = AppTexts::MessageTitle
 // Yes, No or Cancel (also for a box closed without an answer).
 QMessageBox::StandardButton AskYesNoCancel(const QString &text, const QString &title = AppTexts::MessageTitle,
                                            QWidget *parent = nullptr);
+// Before edits would be lost: 保存 (Save), 不保存 (Discard) or 取消 (Cancel,
+// also for a box closed without an answer).
+QMessageBox::StandardButton AskSaveDiscardCancel(const QString &text, const QString &title = AppTexts::MessageTitle,
+                                                 QWidget *parent = nullptr);
 // OK and Cancel; true for OK.
 bool AskOkCancel(const QString &text, const QString &title = AppTexts::MessageTitle, QWidget *parent = nullptr);
 
@@ -46,7 +50,7 @@ public:
     MessageBoxHook &operator=(const MessageBoxHook &) = delete;
 
     // Queues the answer to the next box. Without one a box takes its first
-    // button: OK, or Yes for questions.
+    // button: OK, Yes for questions, Save before edits are lost.
     void answerNext(QMessageBox::StandardButton answer) { m_answers << answer; }
     const QList<ShownMessage> &shown() const { return m_shown; }
     QStringList texts() const;

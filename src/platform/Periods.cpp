@@ -49,3 +49,16 @@ DateRange PeriodRange(Period period, const QDate &today)
     }
     return {today, today};
 }
+
+QString PeriodFileText(const QDate &from, const QDate &to)
+{
+    if (from == to)
+        return from.toString(Qt::ISODate);
+    if (from.day() == 1 && to.year() == from.year()) {
+        if (from.month() == 1 && to.month() == 12 && to.day() == 31)
+            return QString::number(from.year());
+        if (to.month() == from.month() && to.day() == to.daysInMonth())
+            return from.toString(QStringLiteral("yyyy-MM"));
+    }
+    return from.toString(Qt::ISODate) + QStringLiteral("至") + to.toString(Qt::ISODate);
+}

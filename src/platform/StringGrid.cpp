@@ -218,7 +218,7 @@ void StringGrid::applyMerges()
         setSpan(m.y() - 1, m.x() - 1, m.height(), m.width());
 }
 
-void StringGrid::autoSizeColumns()
+void StringGrid::autoSizeColumns(bool widenOnly)
 {
     // Measuring the first thousand rows is enough for a long list and keeps
     // sizing quick.
@@ -228,7 +228,8 @@ void StringGrid::autoSizeColumns()
     for (int col = 1; col <= m_cells->columnCount(); ++col) {
         if (m_cells->isColumnHidden(col))
             continue;
-        int width = head.horizontalAdvance(m_cells->cell(col, GridCells::HeaderRow)) + 16;
+        int width = widenOnly ? m_cells->columnWidth(col) : 0;
+        width = std::max(width, head.horizontalAdvance(m_cells->cell(col, GridCells::HeaderRow)) + 16);
         for (int row = 1; row <= rows; ++row) {
             if (m_cells->span(col, row).width() > 1)
                 continue;  // merged texts spread over several columns

@@ -68,8 +68,8 @@ public:
 
     // --- layout ---------------------------------------------------------------
     // Widens or narrows every shown column to its header and texts (hidden
-    // columns stay hidden).
-    void autoSizeColumns();
+    // columns stay hidden); widenOnly keeps a column wider than its texts.
+    void autoSizeColumns(bool widenOnly = false);
     // Does what Enter does in a cell without an editor (see GridNavigation.h).
     void enterWalk();
     // Stores what an open cell editor holds (through the validator) and

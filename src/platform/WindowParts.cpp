@@ -1,5 +1,6 @@
 #include "platform/WindowParts.h"
 
+#include "platform/Clock.h"
 #include "platform/CommandGuard.h"
 #include "platform/ExportGridToExcel.h"
 #include "platform/GlyphIcon.h"
@@ -27,8 +28,11 @@ QToolButton *TextButton(const QString &caption, const QString &glyph, const QCol
     return b;
 }
 
-void ExportList(StringGrid *grid, QAbstractButton *button, const QString &sheetName, QWidget *owner)
+void ExportList(StringGrid *grid, QAbstractButton *button, const QString &sheetName, QWidget *owner,
+                const QString &fileName)
 {
     const DisabledWhile busy{grid, button};
-    ExportGridToExcel(*grid, TSAVEGRID{QString(), sheetName}, owner);
+    const QString offered =
+        fileName.isEmpty() ? sheetName.trimmed() + QLatin1Char('-') + Today().toString(Qt::ISODate) : fileName;
+    ExportGridToExcel(*grid, TSAVEGRID{QString(), sheetName, offered}, owner);
 }

@@ -15,6 +15,8 @@ QToolButton *IconButton(const QString &glyph, const QColor &tile, const QString 
 // A flat button with an icon and a caption beside it.
 QToolButton *TextButton(const QString &caption, const QString &glyph, const QColor &tile, const QString &hint = {});
 
-// Exports grid with this sheet name (the user chooses the file); button and
-// grid are disabled meanwhile and enabled again, also when it fails.
-void ExportList(StringGrid *grid, QAbstractButton *button, const QString &sheetName, QWidget *owner);
+// Exports grid with this sheet name (the user chooses the file, fileName
+// offered; without one the sheet name and today's date); button and grid are
+// disabled meanwhile and enabled again, also when it fails.
+void ExportList(StringGrid *grid, QAbstractButton *button, const QString &sheetName, QWidget *owner,
+                const QString &fileName = {});

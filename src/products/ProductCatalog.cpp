@@ -90,6 +90,16 @@ bool ModelSpecExists(const QSqlDatabase &db, const QString &model, const QString
                        {exceptId, TrimmedCharacters(), TrimmedCharacters(), model + spec}) > 0;
 }
 
+int ProductIdOf(const QSqlDatabase &db, const QString &model, const QString &spec)
+{
+    return SqlScalar(
+               db,
+               QStringLiteral("select FModelID from cqproduct where trim(coalesce(FXinghao,''),?)=? collate nocase "
+                              "and trim(coalesce(FGuige,''),?)=? collate nocase order by FModelID limit 1"),
+               {TrimmedCharacters(), model.trimmed(), TrimmedCharacters(), spec.trimmed()})
+        .toInt();
+}
+
 ProductCheck CheckProduct(const QSqlDatabase &db, int id, const ProductFields &f, const QString &duplicateMode)
 {
     const struct {

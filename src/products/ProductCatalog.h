@@ -48,6 +48,9 @@ void DeleteProduct(const QSqlDatabase &db, int id);
 // True when a product with this model + specification (joined, any letter
 // case, the stored texts trimmed as typed ones are) exists.
 bool ModelSpecExists(const QSqlDatabase &db, const QString &model, const QString &spec, int exceptId = 0);
+// The FModelID of the product with this model and specification (each
+// trimmed, any letter case); the first made when several share them; 0 for none.
+int ProductIdOf(const QSqlDatabase &db, const QString &model, const QString &spec);
 
 // The search of the catalogue windows: every word in model or specification.
 QString ProductSearchCondition(const QString &text, QVariantList &values);

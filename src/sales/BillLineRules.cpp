@@ -2,6 +2,7 @@
 
 #include "core/SqlUtil.h"
 #include "platform/NumberFormat.h"
+#include "sales/PickedProduct.h"
 
 #include <optional>
 
@@ -87,6 +88,8 @@ CellEdit EditBillCell(const QSqlDatabase &db, const LineCells &line, int col, co
                       const TSysParas &paras)
 {
     CellEdit edit = ComputeBillCell(line, col, typed, paras);
+    if (col == DocCol::Model || col == DocCol::Spec)
+        FillFromCatalogue(db, edit.line);
     if (col != BillCol::Price || edit.refused || !edit.line.isBlank(BillCol::PersonalCost))
         return edit;
     const QString price = edit.line.at(BillCol::Price);

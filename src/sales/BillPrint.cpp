@@ -15,6 +15,7 @@ SalesPrintout BillPrintout(const QSqlDatabase &db, int interId)
     const DocumentHeader h = ReadDocumentHeader(row);
     SalesPrintout p;
     p.templateName = QStringLiteral("销售单.ept");
+    p.documentName = h.billNo.trimmed();
     p.add(QStringLiteral("客户"), h.customer.trimmed());
     p.add(QStringLiteral("合同号"), h.contractNo.trimmed());
     p.add(QStringLiteral("送货地址"), h.address.trimmed());

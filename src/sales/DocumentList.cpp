@@ -71,8 +71,8 @@ void fillFixedColumns(const QSqlDatabase &db, GridCells &grid, const DocumentLis
     QVariantList values{filter.from.toString(Qt::ISODate), filter.to.addDays(1).toString(Qt::ISODate)};
     const QString part = filter.customer.trimmed();
     if (!part.isEmpty()) {
-        sql += QStringLiteral(" and fcs like ?") + LikeEscape;
-        values << ContainsPattern(part);
+        sql += QStringLiteral(" and (fcs like ?%1 or fbillno like ?%1 or fcontractno like ?%1)").arg(LikeEscape);
+        values << ContainsPattern(part) << ContainsPattern(part) << ContainsPattern(part);
     }
     QSqlQuery q = RunSql(db, sql + kGroup, values);
 

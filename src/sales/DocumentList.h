@@ -1,6 +1,7 @@
 #pragma once
 // The list of stored documents of one kind that bill management shows: one
-// row per document of a period whose customer contains a typed text, with
+// row per document of a period whose customer, number or contract number
+// contains a typed text, with
 // its totals, and the deletion of a listed document.
 //
 // Quotes and bills have fixed columns; column 1 holds the hidden FInterID:
@@ -24,7 +25,7 @@ enum class ListedKind { Quote, Bill, Receipt };
 
 struct DocumentListFilter {
     ListedKind kind = ListedKind::Bill;
-    QString customer;  // a part of the customer's name, as typed; blank: every customer
+    QString customer;  // a part of the customer's name, the number or the contract number; blank: every document
     QDate from;        // the period, both days included
     QDate to;
 };

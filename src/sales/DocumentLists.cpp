@@ -45,6 +45,25 @@ QStringList CustomerAddresses(const QSqlDatabase &db, const QString &customer)
                          {customer}));
 }
 
+QString CustomerCardAddress(const QSqlDatabase &db, const QString &customer)
+{
+    return SqlScalar(db,
+                     QStringLiteral("select faddress from picuslink where fname=? and FParentID<>0 "
+                                    "order by FItemID limit 1"),
+                     {customer.trimmed()})
+        .toString()
+        .trimmed();
+}
+
+QStringList ContractNumbers(const QSqlDatabase &db, const QString &customer)
+{
+    return column(RunSql(db,
+                         QStringLiteral("select fcontractno, min(case when fcs=? then 0 else 1 end) as others "
+                                        "from cqsalequote where fcontractno<>'' group by fcontractno "
+                                        "order by others, fcontractno"),
+                         {customer.trimmed()}));
+}
+
 QStringList LineNames(const QSqlDatabase &db, const QString &table, const QString &lineSource)
 {
     return distinctLineValues(db, table, lineSource, QStringLiteral("FName"));

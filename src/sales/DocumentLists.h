@@ -14,6 +14,13 @@ QStringList DistinctDocumentValues(const QSqlDatabase &db, const QString &table,
 // The delivery addresses of earlier bills of customer.
 QStringList CustomerAddresses(const QSqlDatabase &db, const QString &customer);
 
+// The address on the customer's card in the customer book, trimmed; empty
+// when there is none.
+QString CustomerCardAddress(const QSqlDatabase &db, const QString &customer);
+// The contract numbers of the contract quotes, sorted: those of customer
+// first, then every other one.
+QStringList ContractNumbers(const QSqlDatabase &db, const QString &customer);
+
 // Product names, models, and the specifications of one model, for the lines:
 // from the catalogue, or when 销售单列取数来自 is "2" from the lines of earlier
 // documents of table.

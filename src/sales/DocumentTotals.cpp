@@ -14,7 +14,8 @@ DocumentTotals SumDocumentLines(const GridCells &grid, const TotalColumns &colum
     if (columns.profit > 0)
         totals.profit = SumGridColumn(grid, columns.profit);
     if (columns.cost > 0 && columns.price > 0)
-        totals.margin = GrossMarginPercent(grid, columns.quantity, columns.cost, columns.price);
+        totals.margin =
+            GrossMarginPercent(grid, columns.quantity, columns.cost, columns.price, MarginRows::CostAndPrice);
     totals.capitals = AmountInCapitals(ParseNumber(totals.amount));
     return totals;
 }

@@ -9,7 +9,8 @@ struct DocumentTotals {
     QString quantity;  // "0.00"
     QString amount;    // "0.00"
     QString profit;    // "0.00"; empty without a profit column
-    QString margin;    // "0.00%"; empty without cost and price columns
+    QString margin;  // "0.00%" over the lines with a cost and a price, "—" while there is none; empty without cost and
+                     // price columns
     QString capitals;  // the amount in Chinese capitals
 };
 

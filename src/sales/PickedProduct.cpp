@@ -19,3 +19,18 @@ int PlacePickedProduct(const QSqlDatabase &db, GridCells &grid, int modelId)
     grid.setCell(PickedPriceColumn, row, p.factoryPrice);
     return row;
 }
+
+bool FillFromCatalogue(const QSqlDatabase &db, LineCells &line)
+{
+    if (line.isBlank(DocCol::Model) || line.isBlank(DocCol::Spec))
+        return false;
+    const int id = ProductIdOf(db, line.at(DocCol::Model), line.at(DocCol::Spec));
+    if (id == 0)
+        return false;
+    const ProductFields p = LoadProduct(db, id);
+    line.set(DocCol::Code, p.code);
+    line.set(DocCol::Name, p.name);
+    if (!p.unit.trimmed().isEmpty())
+        line.set(DocCol::Unit, p.unit);
+    return true;
+}

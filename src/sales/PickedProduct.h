@@ -7,8 +7,14 @@
 #include <QSqlDatabase>
 
 class GridCells;
+class LineCells;
 
 constexpr int PickedPriceColumn = 11;
 
 // Returns the row written, or 0 (nothing changed) when no product has modelId.
 int PlacePickedProduct(const QSqlDatabase &db, GridCells &grid, int modelId);
+
+// A model and specification typed by hand fill the line as picking does:
+// code, name and unit (a unit only when the catalogue has one) of the
+// catalogue's product with them. False, the line unchanged, when there is none.
+bool FillFromCatalogue(const QSqlDatabase &db, LineCells &line);

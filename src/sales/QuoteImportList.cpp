@@ -59,7 +59,8 @@ void FillQuoteImportList(const QSqlDatabase &db, GridCells &grid, const QuoteImp
         sql += QStringLiteral(" and fcs=?");
         values << filter.customer.trimmed();
     }
-    sql += QStringLiteral(" order by FInterID asc, FEntryID asc");
+    sql += QStringLiteral(" order by case when fcs=? then 0 else 1 end, FInterID asc, FEntryID asc");
+    values << filter.first.trimmed();
     QSqlQuery q = RunSql(db, sql, values);
 
     // Rows: data rows, an empty row after each quote's lines.

@@ -2,6 +2,7 @@
 
 #include "costing/StructuralCost.h"
 #include "platform/NumberFormat.h"
+#include "sales/PickedProduct.h"
 #include "sales/PriceHistory.h"
 
 #include <functional>
@@ -205,8 +206,10 @@ CellEdit EditQuoteCell(const QSqlDatabase &db, const LineCells &line, int col, c
 {
     CellEdit edit = ComputeQuoteCell(line, col, typed, paras);
     const bool modelOrSpec = col == DocCol::Model || col == DocCol::Spec;
-    if (modelOrSpec && !edit.line.isBlank(DocCol::Model) && !edit.line.isBlank(DocCol::Spec))
+    if (modelOrSpec && !edit.line.isBlank(DocCol::Model) && !edit.line.isBlank(DocCol::Spec)) {
+        FillFromCatalogue(db, edit.line);
         ApplyModelSpecStep(db, edit.line, customer, paras);
+    }
     return edit;
 }
 

@@ -11,6 +11,7 @@ SalesPrintout QuotePrintout(const QSqlDatabase &db, int interId)
     const QuoteHeader h = LoadQuote(db, interId).header;
     SalesPrintout p;
     p.templateName = QStringLiteral("报价单.ept");
+    p.documentName = h.billNo.trimmed();
     p.add(QStringLiteral("客户"), h.customer.trimmed());
     p.add(QStringLiteral("合同号"), h.contractNo.trimmed());
     p.add(QStringLiteral("送货地址"), h.address.trimmed());

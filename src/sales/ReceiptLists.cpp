@@ -66,16 +66,15 @@ QStringList ContractBillNumbers(const QSqlDatabase &db, const QString &contractN
     return billValues(db, QStringLiteral("fbillno"), QStringLiteral("fcontractno=?"), {contractNo});
 }
 
-void FillReceiptList(const QSqlDatabase &db, GridCells &grid, const QDate &from, const QDate &to,
-                     const QString &customerPart)
+void FillReceiptList(const QSqlDatabase &db, GridCells &grid, const QDate &from, const QDate &to, const QString &text)
 {
     QString sql = QStringLiteral("select %1 from cqsaleshoukuan where fdate>=? and fdate<?")
                       .arg(GridFieldList(db, QStringLiteral("cqsaleshoukuan")));
     QVariantList values{from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate)};
-    const QString part = customerPart.trimmed();
+    const QString part = text.trimmed();
     if (!part.isEmpty()) {
-        sql += QStringLiteral(" and fcs like ?") + LikeEscape;
-        values << ContainsPattern(part);
+        sql += QStringLiteral(" and (fcs like ?%1 or fbillno like ?%1 or fcontractno like ?%1)").arg(LikeEscape);
+        values << ContainsPattern(part) << ContainsPattern(part) << ContainsPattern(part);
     }
     sql += QStringLiteral(" order by fdate asc, fcs asc");
     QSqlQuery q = RunSql(db, sql, values);

@@ -25,9 +25,10 @@ QStringList ContractBillNumbers(const QSqlDatabase &db, const QString &contractN
 // The column of the receipt list that holds the amount; column 1 holds FInterID.
 inline constexpr int ReceiptListAmountColumn = 8;
 
-// Fills grid with the receipts dated from..to (both included) whose customer
-// contains customerPart as typed (blank: every customer), ordered by date and
+// Fills grid with the receipts dated from..to (both included) whose customer,
+// number or contract number contains text as typed (blank: every receipt),
+// ordered by date and
 // customer, in the columns of the receipt list's settings rows, with a footer
 // row summing the amounts.
 void FillReceiptList(const QSqlDatabase &db, GridCells &grid, const QDate &from, const QDate &to,
-                     const QString &customerPart = {});
+                     const QString &text = {});

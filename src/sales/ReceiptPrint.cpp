@@ -8,6 +8,7 @@ SalesPrintout ReceiptPrintout(const QSqlDatabase &db, const Receipt &r)
 {
     SalesPrintout p;
     p.templateName = QStringLiteral("收款单.ept");
+    p.documentName = r.billNo.trimmed();
     p.add(QStringLiteral("客户名称"), r.customer.trimmed());
     p.add(QStringLiteral("收款金额"), r.amount.trimmed());
     p.add(QStringLiteral("收款日期"), r.date.toString(SysParas.DateFormat));

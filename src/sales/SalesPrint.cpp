@@ -46,5 +46,5 @@ void PrintSalesDocument(const QSqlDatabase &db, const SalesPrintout &printout, c
     TSqlReportDataset detail(lines);
     const QString templatePath = QDir(home).absoluteFilePath(printout.templateName);
     PrintReport(printout.varNames, printout.varValues, detail, options.blankRows, options.option, options.printNow,
-                templatePath, pageDir.isEmpty() ? home : pageDir, presenter);
+                templatePath, pageDir.isEmpty() ? home : pageDir, presenter, printout.documentName);
 }

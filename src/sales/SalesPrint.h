@@ -13,6 +13,7 @@ class TReportPresenter;
 
 struct SalesPrintout {
     QString templateName;  // "报价单.ept" and the like, in the program home
+    QString documentName;  // the document's number: the name its PDF is offered under
     QStringList varNames;  // parallel to varValues, in order
     QStringList varValues;
     QString lineSql;  // the detail rows, registered as dataset VQ

@@ -1,5 +1,9 @@
 #include "statistics/StatViews.h"
 
+#include "platform/Periods.h"
+
+#include <algorithm>
+
 namespace {
 QString S(const char *text) { return QString::fromUtf8(text); }
 }  // namespace
@@ -55,3 +59,13 @@ QString StatPageCaption(int page)
 }
 
 QString StatTitle(int page) { return QStringLiteral("   统计报表 - ") + StatPageCaption(page); }
+
+QString StatExportName(StatView view, const QDate &from, const QDate &to)
+{
+    const StatViewInfo &info = StatViewOf(view);
+    QString name = info.page >= 0 ? StatPageCaption(info.page) : info.caption;
+    const auto samePage = [&info](const StatViewInfo &other) { return other.page == info.page; };
+    if (info.page >= 0 && std::count_if(StatViews().begin(), StatViews().end(), samePage) > 1)
+        name += QLatin1Char('-') + info.caption;
+    return name + QLatin1Char('-') + PeriodFileText(from, to);
+}

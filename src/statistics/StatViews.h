@@ -3,6 +3,7 @@
 // window's five pages, the receivables aging, and the three detail reports.
 // Each has a command-line name (tandrel-cli stats VIEW).
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -39,6 +40,10 @@ const QList<StatViewInfo> &StatViews();
 const StatViewInfo &StatViewOf(StatView view);
 std::optional<StatView> StatViewNamed(const QString &name);
 
+// The file name an export of view over from..to offers, without extension:
+// the page's caption, the variant on pages that have several, the period
+// ("送货-汇总表-按客户-2026-12"); a detail view's caption and the period.
+QString StatExportName(StatView view, const QDate &from, const QDate &to);
 // Page captions of the statistics window, by page.
 QString StatPageCaption(int page);
 // The title over the pages: "   统计报表 - " and the page's caption.

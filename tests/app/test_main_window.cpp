@@ -288,7 +288,7 @@ private slots:
                 keys << match.captured(1);
             }
         }
-        QCOMPARE(titles, (QStringList{"系统", "工具", "关于"}));
+        QCOMPARE(titles, (QStringList{"系统", "工具", "窗口", "关于"}));
         QCOMPARE(menuKeys.removeDuplicates(), 0);
         // The caption with its key names the same command.
         QCOMPARE(CommandKey("系统设置(&S)"), QString("系统设置"));
@@ -404,6 +404,51 @@ private slots:
         QVERIFY(!m.isVisible());
         QCOMPARE(m.windowTitle(), SysParas.Title);  // never logged in
         QVERIFY(m.statusPanel(1)->text().isEmpty());
+    }
+
+    void quittingAsksForTheUnsavedDocuments()
+    {
+        TestDataFile f;
+        MessageBoxHook hook;
+        TfrmMain m(f.data(), false);
+        m.show();
+        TfrmSaleQuote *quote = OpenQuoteWindow(f.db());
+        quote->edmemo()->setText("待定");
+        OpenBillWindow(f.db());  // no edits
+        const QString name = "销售(报价)单 " + quote->edBillNo()->text();
+        QCOMPARE(m.UnsavedDocuments(), QStringList{name});
+
+        // 取消 at the quote's question keeps the program and the quote's edits.
+        hook.answerNext(QMessageBox::Yes);
+        hook.answerNext(QMessageBox::Cancel);
+        QVERIFY(!m.close());
+        QCOMPARE(hook.texts(),
+                 QStringList({"以下单据已修改，尚未保存：\n" + name + "\n\n确实要退出【Velqor电缆Tandrel(销售版)】吗？",
+                              "单据已修改，是否保存？"}));
+        QVERIFY(m.isVisible());
+        QCOMPARE(FindChildWindow<TfrmSaleQuote>(), quote);
+        QCOMPARE(quote->edmemo()->text(), QString("待定"));
+
+        // The window menu lists the open windows; one ticked is the active one.
+        QMenu *windows = nullptr;
+        for (QAction *a : m.menuBar()->actions())
+            if (a->text() == "窗口(&W)")
+                windows = a->menu();
+        QVERIFY(windows);
+        QTRY_VERIFY(quote->windowTitle().endsWith(" *"));
+        emit windows->aboutToShow();
+        QStringList captions;
+        for (QAction *a : windows->actions())
+            if (!a->isSeparator())
+                captions << a->text();
+        QCOMPARE(captions, QStringList({"层叠(&C)", "平铺(&T)", quote->windowTitle() + "(&1)", "销售(送货)单(&2)"}));
+        windows->actions().at(3)->trigger();
+        QCOMPARE(m.mdiArea()->activeSubWindow()->widget(), quote);
+
+        // 不保存 lets the program end.
+        hook.answerNext(QMessageBox::Yes);
+        hook.answerNext(QMessageBox::Discard);
+        QVERIFY(m.close());
     }
 };
 

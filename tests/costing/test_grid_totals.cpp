@@ -53,22 +53,38 @@ private slots:
     {
         QTest::addColumn<QStringList>("rows");  // quantity|cost|price
         QTest::addColumn<QString>("margin");
+        QTest::addColumn<QString>("costAndPrice");  // only lines with both a cost and a price
         // (10×12 + 5×20 − 10×10 − 5×15) / (10×12 + 5×20) = 45 / 220
-        QTest::newRow("two lines") << QStringList{"10|10|12", "5|15|20"} << "20.45%";
-        // The second line has no cost: its price still counts.
-        QTest::newRow("line without cost") << QStringList{"10|10|12", "5||20"} << "54.55%";
-        QTest::newRow("line without quantity") << QStringList{"10|10|12", "|1|99"} << "16.67%";
-        QTest::newRow("no prices") << QStringList{"10|10|", "5|15|"} << "0.00%";
-        QTest::newRow("loss") << QStringList{"1|12|10"} << "-20.00%";
-        QTest::newRow("a text gives zero") << QStringList{"10|10|12", "5|x|20"} << "0.00%";
+        QTest::newRow("two lines") << QStringList{"10|10|12", "5|15|20"} << "20.45%"
+                                   << "20.45%";
+        // The second line has no cost: its price still counts, unless both are needed (20 / 120).
+        QTest::newRow("line without cost") << QStringList{"10|10|12", "5||20"} << "54.55%"
+                                           << "16.67%";
+        // A cost without a price: counted as cost, or left out (20 / 120).
+        QTest::newRow("line without price") << QStringList{"10|10|12", "5|15|"} << "-45.83%"
+                                            << "16.67%";
+        QTest::newRow("line without quantity") << QStringList{"10|10|12", "|1|99"} << "16.67%"
+                                               << "16.67%";
+        QTest::newRow("no prices") << QStringList{"10|10|", "5|15|"} << "0.00%"
+                                   << "—";
+        QTest::newRow("no costs") << QStringList{"10||12"} << "100.00%"
+                                  << "—";
+        QTest::newRow("both only without quantity") << QStringList{"|10|12"} << "0.00%"
+                                                    << "—";
+        QTest::newRow("loss") << QStringList{"1|12|10"} << "-20.00%"
+                              << "-20.00%";
+        QTest::newRow("a text gives zero") << QStringList{"10|10|12", "5|x|20"} << "0.00%"
+                                           << "—";
     }
     void margin()
     {
         QFETCH(QStringList, rows);
         QFETCH(QString, margin);
+        QFETCH(QString, costAndPrice);
         GridCells grid;
         fill(grid, rows);
         QCOMPARE(GrossMarginPercent(grid, 1, 2, 3), margin);
+        QCOMPARE(GrossMarginPercent(grid, 1, 2, 3, MarginRows::CostAndPrice), costAndPrice);
     }
 };
 

@@ -505,6 +505,48 @@ private slots:
         QVERIFY(FindChildWindow<TfrmRC>());
         QVERIFY(FindChildWindow<TfrmKnowledge>());
     }
+
+    void escapeWithEditsAsksFirst_data() { bothBooks(); }
+    void escapeWithEditsAsksFirst()
+    {
+        QFETCH(int, book);
+        const Book b = Book(book);
+        TestDataFile f;
+        const int c = addClass(f.db(), b, "甲类");
+        std::unique_ptr<BookRecordDialog> d;
+        if (b == Customers)
+            d = std::make_unique<TfrmModCustomer>(f.db(), c, 0);
+        else
+            d = std::make_unique<TfrmModLinker>(f.db(), c, 0);
+        MessageBoxHook boxes;
+        d->show();
+        // Without edits Esc closes at once.
+        QTest::keyClick(d.get(), Qt::Key_Escape);
+        QVERIFY(!d->isVisible());
+        QCOMPARE(boxes.shown().size(), 0);
+
+        d->show();
+        qobject_cast<QLineEdit *>(d->field("fpostcode"))->setText("0571");
+        QCoreApplication::processEvents();
+        QCOMPARE(d->windowTitle(), member(b) + "资料 *");
+        boxes.answerNext(QMessageBox::Cancel);
+        QTest::keyClick(d.get(), Qt::Key_Escape);
+        QVERIFY(d->isVisible());
+        QCOMPARE(boxes.lastText(), QString("单据已修改，是否保存？"));
+        QCOMPARE(qobject_cast<QLineEdit *>(d->field("fpostcode"))->text(), QString("0571"));
+        // 保存 runs the save, whose check refuses a blank name: the dialog stays.
+        boxes.answerNext(QMessageBox::Save);
+        QVERIFY(!d->close());
+        QVERIFY(d->isVisible());
+        QCOMPARE(f.value("select count(*) from " + bookOf(b).table + " where FParentID<>0").toInt(), 0);
+        // With a name it is stored and the dialog ends as saved.
+        qobject_cast<QLineEdit *>(d->field("fname"))->setText("新成员");
+        boxes.answerNext(QMessageBox::Save);
+        QTest::keyClick(d.get(), Qt::Key_Escape);
+        QVERIFY(!d->isVisible());
+        QCOMPARE(d->result(), int(QDialog::Accepted));
+        QCOMPARE(LoadBookMember(f.db(), bookOf(b), d->memberId()).value("fpostcode"), QString("0571"));
+    }
 };
 
 QTEST_MAIN(TestBookWindows)

@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(d.EventId(), f.value("select FInterID from RC_HEAD").toInt());
     }
 
-    void choresAreListedAsChoresAfterRefresh()
+    void choresAreListedAsChoresOnceTheEditorCloses()
     {
         TestDataFile f;
         TfrmRC w(f.db());
@@ -186,9 +186,7 @@ private slots:
                                              d->close();
                                          }));
         QCOMPARE(f.value("select FType from RC_HEAD").toInt(), 4);
-        QCOMPARE(names(w.advgrid2()), QStringList());  // not refreshed by itself
-        QTest::mouseClick(pushButton(w, "btnrefresh"), Qt::LeftButton);
-        QCOMPARE(names(w.advgrid2()), QStringList{"杂事一件"});
+        QCOMPARE(names(w.advgrid2()), QStringList{"杂事一件"});  // refreshed by itself
     }
 
     void recordsOfTheEditor()
@@ -248,7 +246,7 @@ private slots:
         QVERIFY(!dialogDuring([&] { QTest::mouseClick(pushButton(d, "ededit"), Qt::LeftButton); }));
     }
 
-    void clearAllEventsKeepsThePanelsUntilRefresh()
+    void clearAllEventsEmptiesThePanels()
     {
         TestDataFile f;
         const int e = addEvent(f.db(), "进行", EventInProgress, EventUrgent);
@@ -266,9 +264,6 @@ private slots:
         QTest::mouseClick(pushButton(w, "btnclearallevent"), Qt::LeftButton);
         QCOMPARE(f.value("select count(*) from RC_HEAD").toInt(), 0);
         QCOMPARE(f.value("select count(*) from RC_BODY").toInt(), 0);
-        QCOMPARE(w.label(0)->text(), QString("进行"));
-        QCOMPARE(names(w.advgrid3()), QStringList{"完成的"});
-        QTest::mouseClick(pushButton(w, "btnrefresh"), Qt::LeftButton);
         QCOMPARE(w.label(0)->text(), QString());
         QCOMPARE(names(w.advgrid3()), QStringList());
     }
@@ -306,6 +301,59 @@ private slots:
         emit DataFileEvents::instance()->replaced();
         QCOMPARE(w.label(0)->text(), QString("新"));
         QCOMPARE(names(w.advgridcontent(), 4), QStringList());
+    }
+
+    void editorsAskBeforeEditsAreLost()
+    {
+        TestDataFile f;
+        MessageBoxHook boxes;
+        TfrmRC_EDIT d(f.db(), 0);
+        d.show();
+        d.edname()->setText("投标");
+        QCoreApplication::processEvents();
+        QCOMPARE(d.windowTitle(), QString("事件 - 新增 *"));
+        boxes.answerNext(QMessageBox::Cancel);
+        QTest::keyClick(&d, Qt::Key_Escape);
+        QVERIFY(d.isVisible());
+        QCOMPARE(boxes.texts(), QStringList{"单据已修改，是否保存？"});
+        // 保存 stores the event, and the window goes.
+        boxes.answerNext(QMessageBox::Save);
+        QVERIFY(d.close());
+        QCOMPARE(f.value("select FName from RC_HEAD").toString(), QString("投标"));
+
+        // The record editor: a record without a person is refused and stays open.
+        TfrmRC_RECORD_EDIT r(f.db(), d.EventId(), 0);
+        r.show();
+        r.edcontent()->setPlainText("电话");
+        boxes.clear();
+        boxes.answerNext(QMessageBox::Save);
+        QTest::keyClick(&r, Qt::Key_Escape);
+        QVERIFY(r.isVisible());
+        QCOMPARE(boxes.texts(), QStringList({"单据已修改，是否保存？", "请输入联系人！"}));
+        boxes.answerNext(QMessageBox::Discard);
+        QTest::keyClick(&r, Qt::Key_Escape);
+        QVERIFY(!r.isVisible());
+        QCOMPARE(f.value("select count(*) from RC_BODY").toInt(), 0);
+    }
+
+    void theListFollowsTheEditor()
+    {
+        TestDataFile f;
+        const int e = addEvent(f.db(), "进行", EventInProgress, EventNormal);
+        TfrmRC w(f.db());
+        MessageBoxHook boxes;
+        w.ShowRecordsOf(e);
+        // A record added in the editor of the event shows in the list below.
+        QVERIFY(AnswerModal<TfrmRC_EDIT>([&] { w.OpenEvent(e); },
+                                         [&f, e](TfrmRC_EDIT *d) {
+                                             d->edtype()->setCurrentIndex(EventTypePosition(EventDone));
+                                             d->Save();
+                                             addRecord(f.db(), e, "王工");  // as its record editor does
+                                             d->close();
+                                         }));
+        QCOMPARE(w.label(0)->text(), QString());
+        QCOMPARE(names(w.advgrid3()), QStringList{"进行"});
+        QCOMPARE(names(w.advgridcontent(), 4), QStringList{"王工"});
     }
 };
 

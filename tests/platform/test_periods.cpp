@@ -60,6 +60,28 @@ private slots:
         QCOMPARE(chosen.first().at(0).toDate(), month.from);
         QCOMPARE(chosen.first().at(1).toDate(), month.to);
     }
+
+    void periodsInFileNames_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a whole month") << QDate(2026, 12, 1) << QDate(2026, 12, 31) << "2026-12";
+        QTest::newRow("February of a leap year") << QDate(2024, 2, 1) << QDate(2024, 2, 29) << "2024-02";
+        QTest::newRow("a month but its last day")
+            << QDate(2024, 2, 1) << QDate(2024, 2, 28) << "2024-02-01至2024-02-28";
+        QTest::newRow("a whole year") << QDate(2026, 1, 1) << QDate(2026, 12, 31) << "2026";
+        QTest::newRow("one day") << QDate(2026, 3, 5) << QDate(2026, 3, 5) << "2026-03-05";
+        QTest::newRow("two months") << QDate(2026, 3, 1) << QDate(2026, 4, 30) << "2026-03-01至2026-04-30";
+        QTest::newRow("over a year end") << QDate(2025, 12, 1) << QDate(2026, 12, 31) << "2025-12-01至2026-12-31";
+    }
+    void periodsInFileNames()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QString, text);
+        QCOMPARE(PeriodFileText(from, to), text);
+    }
 };
 
 QTEST_MAIN(TestPeriods)

@@ -5,6 +5,7 @@
 #include "platform/StringGrid.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -128,6 +129,49 @@ private slots:
             QTRY_COMPARE(grid.cells().cell(2, row), QStringLiteral("VV"));
         }
         QCOMPARE(asked, 2);
+    }
+
+    void oneEnterInAListTakesTheItemAndWalksOn_data()
+    {
+        QTest::addColumn<bool>("suggestions");  // the list of what was typed, or the drop-down list
+        QTest::newRow("suggestions") << true;
+        QTest::newRow("drop-down list") << false;
+    }
+    void oneEnterInAListTakesTheItemAndWalksOn()
+    {
+        QFETCH(bool, suggestions);
+        StringGrid grid;
+        FillGrid(grid.cells(), 3, 2);
+        grid.setColumnEditor(2, StringGrid::Editor::DropDown, [](int, int) {
+            return QStringList{QStringLiteral("YJV22"), QStringLiteral("VV")};
+        });
+        showActive(grid);
+        grid.setCurrentCell(2, 1);
+        QAbstractItemView *list = nullptr;
+        QComboBox *box = nullptr;
+        if (suggestions) {
+            QTest::keyClick(&grid, Qt::Key_Y);
+            box = grid.viewport()->findChild<QComboBox *>();
+            QVERIFY(box);
+            box->lineEdit()->selectAll();
+            QTest::keyClicks(box->lineEdit(), QStringLiteral("YJ"));
+            list = box->completer()->popup();
+            QTRY_VERIFY(list->isVisible());
+            list->setCurrentIndex(box->completer()->completionModel()->index(0, 0));
+        } else {
+            QTest::keyClick(&grid, Qt::Key_F2);
+            box = grid.viewport()->findChild<QComboBox *>();
+            QVERIFY(box);
+            list = box->view();
+            QTRY_VERIFY(list->isVisible());
+            list->setCurrentIndex(box->model()->index(0, 0));
+        }
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY(!grid.viewport()->findChild<QComboBox *>() ||
+                    !grid.viewport()->findChild<QComboBox *>()->isVisible());
+        QCOMPARE(grid.cells().cell(2, 1), QStringLiteral("YJV22"));
+        QCOMPARE(grid.currentColumn(), 3);  // walked on: the next Enter is the next cell's
+        QCOMPARE(grid.currentRow(), 1);
     }
 
     void readOnlyCellsOpenNoEditor()

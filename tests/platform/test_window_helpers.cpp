@@ -6,6 +6,7 @@
 #include "platform/CommandGuard.h"
 #include "platform/DialogKeys.h"
 #include "platform/ElidedLabel.h"
+#include "platform/FileNames.h"
 #include "platform/FocusNext.h"
 #include "platform/MessageBoxes.h"
 #include "platform/QtChinese.h"
@@ -258,6 +259,30 @@ private slots:
         files.setOption(QFileDialog::DontUseNativeDialog);
         QCOMPARE(files.labelText(QFileDialog::Accept), QStringLiteral("打开(&O)"));
         QCOMPARE(files.labelText(QFileDialog::Reject), QStringLiteral("取消"));
+    }
+
+    void offeredFileNames_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a number") << " BJ0004 "
+                                  << "BJ0004";
+        QTest::newRow("a caption with brackets and dashes") << "应收款收款明细表(按客户)-2026-12"
+                                                            << "应收款收款明细表(按客户)-2026-12";
+        QTest::newRow("separators") << "HT/2026\\01:A"
+                                    << "HT_2026_01_A";
+        QTest::newRow("wildcards and quotes") << "a*b?c\"d<e>f|g"
+                                              << "a_b_c_d_e_f_g";
+        QTest::newRow("a control character") << QString("a") + QChar(9) + "b"
+                                             << "a_b";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void offeredFileNames()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        QCOMPARE(SafeFileName(text), name);
     }
 };
 

@@ -207,6 +207,41 @@ private slots:
         QCOMPARE(::ids(grid), ids);
     }
 
+    void numbersAndContractsAreFoundToo_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("ids");
+        for (int kind : {int(ListedKind::Bill), int(ListedKind::Quote), int(ListedKind::Receipt)}) {
+            const QByteArray k = QByteArray::number(kind);
+            QTest::newRow(k + ": a number") << kind << "0002" << QStringList{"2"};
+            QTest::newRow(k + ": a contract, any letter case") << kind << "ht-b" << QStringList{"2", "3"};
+            QTest::newRow(k + ": a customer still") << kind << "华东" << QStringList{"1"};
+            QTest::newRow(k + ": nothing") << kind << "HT-Z" << QStringList{""};
+        }
+    }
+    void numbersAndContractsAreFoundToo()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, ids);
+        const QSqlDatabase db = m_file->db();
+        const char *contracts[] = {"HT-A", "HT-B1", "HT-B2"};
+        for (int i = 0; i < 3; ++i) {
+            const QString date = QString("2026-03-0%1").arg(i + 1), no = QString("000%1").arg(i + 1);
+            const QString customer = i == 0 ? "华东电力" : "甲公司";
+            addBillLine(db, {i + 1, 1, "XS" + no, date, customer, 1, 1, 0, 0, 0});
+            addQuoteLine(db, i + 1, 1, date, customer, 1, 1);
+            ReceiptFixture::AddReceipt(db, {i + 1, "SK" + no, date, customer, "", "", 1});
+            for (const char *table : {"cqsalebill", "cqsalequote", "cqsaleshoukuan"})
+                RunSql(db, QString("update %1 set fcontractno=?, fbillno=? where FInterID=?").arg(table),
+                       {contracts[i], no, i + 1});
+        }
+        GridCells grid;
+        FillDocumentList(db, grid, march(ListedKind(kind), typed), m_paras);
+        QCOMPARE(::ids(grid), ids);
+    }
+
     void deleteQuestions_data()
     {
         QTest::addColumn<int>("kind");

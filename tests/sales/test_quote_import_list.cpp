@@ -113,6 +113,43 @@ private slots:
         QTest::newRow("nothing in the period") << "" << QDate(2010, 1, 1) << QDate(2010, 1, 31) << "";
     }
 
+    void theBillsCustomerComesFirst_data()
+    {
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("quotes");
+        QTest::newRow("a later quote's customer first") << ""
+                                                        << "江南线缆"
+                                                        << "4-1 1-1 1-3 3-1";
+        QTest::newRow("the first quote's customer: as ever") << ""
+                                                             << "华东电力"
+                                                             << "1-1 1-3 3-1 4-1";
+        QTest::newRow("none") << ""
+                              << ""
+                              << "1-1 1-3 3-1 4-1";
+        QTest::newRow("with blanks around it") << ""
+                                               << " 江南线缆 "
+                                               << "4-1 1-1 1-3 3-1";
+        QTest::newRow("the customer filter still holds") << "华东电力"
+                                                         << "江南线缆"
+                                                         << "1-1 1-3 3-1";
+    }
+    void theBillsCustomerComesFirst()
+    {
+        QFETCH(QString, customer);
+        QFETCH(QString, first);
+        QFETCH(QString, quotes);
+        TestDataFile file;
+        addQuoteLines(file.db(), kQuotes);
+        GridCells grid;
+        FillQuoteImportList(file.db(), grid, {customer, QDate(2009, 3, 1), QDate(2009, 3, 31), first}, SysParas);
+        QStringList listed;
+        for (int r = 1; r <= grid.rowCount(); ++r)
+            if (!grid.cell(ImportCol::InterId, r).isEmpty())
+                listed << grid.cell(ImportCol::InterId, r) + '-' + grid.cell(ImportCol::EntryId, r);
+        QCOMPARE(listed.join(' '), quotes);
+    }
+
     void filters()
     {
         QFETCH(QString, customer);

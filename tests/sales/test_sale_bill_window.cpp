@@ -9,6 +9,7 @@
 #include "platform/GradientLabel.h"
 #include "platform/MessageBoxes.h"
 #include "platform/StringGrid.h"
+#include "products/ui/uniProductSelect.h"
 #include "report/PdfInfo.h"
 #include "report/run/DefaultTemplates.h"
 #include "sales/ui/CustomerLedgerHook.h"
@@ -50,6 +51,14 @@ void typeCell(StringGrid *grid, int col, int row, const QString &text)
     line->insert(text.mid(1));
     QTest::keyClick(line, Qt::Key_Return);
     QTRY_VERIFY(!grid->indexWidget(index));
+}
+
+QStringList items(const QComboBox *box)
+{
+    QStringList list;
+    for (int i = 0; i < box->count(); ++i)
+        list << box->itemText(i);
+    return list;
 }
 
 QString cell(const TfrmSaleBill &w, int col, int row) { return w.advgrid()->cells().cell(col, row); }
@@ -407,6 +416,44 @@ private slots:
         const QString text = PdfInfo::text(f.path("销售单.pdf")).normalized(QString::NormalizationForm_KC);
         QVERIFY2(text.contains("华东电力"), qPrintable(text));
         QVERIFY2(text.contains("捌佰零陆元整"), qPrintable(text));
+    }
+
+    void choosingTheCustomerFillsTheAddressAndOrdersTheContracts()
+    {
+        TestDataFile f;
+        MessageBoxHook hook;
+        RunSql(f.db(), "insert into picuslink(FParentID,FName,FHide,faddress) values(1,'甲公司',0,'杭州市文一路')");
+        RunSql(f.db(),
+               "insert into cqsalequote(FInterID,FEntryID,fbillno,fcs,fcontractno) values(1,1,'BJ1','乙','HT-1')");
+        RunSql(f.db(),
+               "insert into cqsalequote(FInterID,FEntryID,fbillno,fcs,fcontractno) values(2,1,'BJ2','甲公司','HT-2')");
+        TfrmSaleBill w(f.db());
+        showActive(w);
+        QCOMPARE(items(w.edcontractno()), QStringList({"HT-1", "HT-2"}));
+        const int i = w.edcs()->findText("甲公司");
+        QVERIFY(i >= 0);
+        w.edcs()->setCurrentIndex(i);
+        emit w.edcs()->activated(i);
+        QCOMPARE(w.edaddress()->currentText(), QString("杭州市文一路"));
+        QCOMPARE(items(w.edcontractno()), QStringList({"HT-2", "HT-1"}));  // every contract stays offered
+        // An address already there stays.
+        w.edaddress()->setEditText("工地三号门");
+        emit w.edcs()->activated(i);
+        QCOMPARE(w.edaddress()->currentText(), QString("工地三号门"));
+    }
+
+    void thePickerClosedGivesTheFocusBackToTheLines()
+    {
+        TestDataFile f;
+        TfrmSaleBill w(f.db());
+        showActive(w);
+        w.SelectProducts();
+        TfrmProductSelect *picker = w.productWindow();
+        QVERIFY(picker);
+        QTRY_VERIFY(picker->isActiveWindow());
+        QTest::keyClick(picker, Qt::Key_Escape);
+        QTRY_VERIFY(!w.productWindow());
+        QTRY_VERIFY(w.advgrid()->hasFocus());
     }
 };
 

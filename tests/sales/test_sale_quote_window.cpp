@@ -285,9 +285,14 @@ private slots:
         LoadSysParas(f.db(), f.home(), SysParas);
         TfrmSaleQuote w(f.db(), 3);
         showActive(w);
+        MessageBoxHook hook;
         w.edcontractno()->setText("HT-1");
         w.advgrid()->setFocus();
+        // The typed contract number is an edit: given up after the question.
+        hook.answerNext(QMessageBox::Discard);
         QTest::keyClick(w.advgrid(), Qt::Key_F2);
+        QCOMPARE(hook.texts(), QStringList{"单据已修改，是否保存？"});
+        QCOMPARE(f.value("select fcontractno from cqsalequote where FInterID=3").toString(), QString());
         QCOMPARE(w.InterId(), 0);
         QCOMPARE(w.titlePanel()->text(), QString(" 销售(报价)单 - 新增"));
         QCOMPARE(w.edBillNo()->text(), QString("BJ0004"));

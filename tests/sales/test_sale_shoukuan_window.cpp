@@ -156,6 +156,29 @@ private slots:
         QCOMPARE(w.edamount()->text(), QString("1000.00"));
     }
 
+    void balancesFollowWhatIsChosenFromTheLists()
+    {
+        TestDataFile f;
+        addCustomerDocuments(f.db());
+        TfrmSaleShoukuan w(f.db());
+        showActive(w);
+        // Chosen with the focus still in the box, as a click in its list leaves it.
+        const auto choose = [](QComboBox *box, const QString &item) {
+            box->setFocus();
+            const int i = box->findText(item);
+            QVERIFY2(i >= 0, qPrintable(item));
+            box->setCurrentIndex(i);
+            emit box->activated(i);
+            QVERIFY(box->hasFocus());
+        };
+        choose(w.edcs(), "华东电力");
+        QCOMPARE(w.pcs()->text(), QString("750.50"));
+        choose(w.edcontractno(), "HT-1");
+        QCOMPARE(w.pht()->text(), QString("1250.50"));
+        choose(w.edInvoiceNo(), "FP-1");
+        QCOMPARE(w.pfp()->text(), QString("1000.00"));
+    }
+
     void saveChecks_data()
     {
         QTest::addColumn<QString>("customer");

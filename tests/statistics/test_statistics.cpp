@@ -433,6 +433,22 @@ private slots:
         QCOMPARE(got, numbers);
         QCOMPARE(g.cell(5, GridCells::FooterRow), QString("所有合计"));
     }
+
+    void exportFileNames_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a page of one view") << int(StatView::Records) << "送货-记录表-2026-12";
+        QTest::newRow("a variant") << int(StatView::ByCustomer) << "送货-汇总表-按客户-2026-12";
+        QTest::newRow("a receivables variant") << int(StatView::Aging) << "客户(合同)应收款统计-账龄分析-2026-12";
+        QTest::newRow("a detail view") << int(StatView::LedgerCustomer) << "应收款收款明细表(按客户)-2026-12";
+    }
+    void exportFileNames()
+    {
+        QFETCH(int, view);
+        QFETCH(QString, name);
+        QCOMPARE(StatExportName(StatView(view), QDate(2026, 12, 1), QDate(2026, 12, 31)), name);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStatistics)

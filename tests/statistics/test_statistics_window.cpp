@@ -403,6 +403,47 @@ private slots:
         QCOMPARE(sheet.at(3).at(1), QString("合计"));
         QCOMPARE(sheet.at(3).at(3), QString("155"));
     }
+
+    void aVariantCheckedAfterTheBuildEmptiesTheGrid_data()
+    {
+        QTest::addColumn<int>("built");
+        QTest::addColumn<int>("checked");
+        QTest::newRow("summary by customer, then by product") << int(StatView::ByCustomer) << int(StatView::ByProduct);
+        QTest::newRow("quotes of contracts, then all") << int(StatView::QuotesContract) << int(StatView::QuotesAll);
+        QTest::newRow("receivables by customer, then aging")
+            << int(StatView::ReceivablesCustomer) << int(StatView::Aging);
+    }
+    void aVariantCheckedAfterTheBuildEmptiesTheGrid()
+    {
+        QFETCH(int, built);
+        QFETCH(int, checked);
+        Window win;
+        win.build(StatView(built));
+        const int page = StatViewOf(StatView(built)).page;
+        const GridCells &cells = win.grid(page)->cells();
+        const auto headed = [&cells] {
+            for (int col = 1; col <= cells.columnCount(); ++col)
+                if (!cells.cell(col, GridCells::HeaderRow).isEmpty())
+                    return true;
+            return false;
+        };
+        QVERIFY(headed());
+        // Another variant checked: no figures under its heading until it is built.
+        win.w->variantButton(StatView(checked))->click();
+        QCOMPARE(cells.rowCount(), 0);
+        QVERIFY(!headed());
+        // Building again shows the new variant's figures.
+        QTest::mouseClick(win.w->searchButton(), Qt::LeftButton);
+        QVERIFY(headed());
+        win.w->variantButton(StatView(checked))->click();  // already checked: nothing happens
+        QVERIFY(headed());
+        // Leaving the receivables page and coming back checks its first variant again.
+        if (page == 4 && StatView(checked) != StatView::ReceivablesCustomer) {
+            win.w->pages()->setCurrentIndex(0);
+            win.w->pages()->setCurrentIndex(4);
+            QVERIFY(!headed());
+        }
+    }
 };
 
 QTEST_MAIN(TestStatisticsWindow)

@@ -1,7 +1,11 @@
 #include "SalesSamples.h"
 
+#include "app/uniMain.h"
 #include "core/SqlUtil.h"
+#include "core/uniData.h"
+#include "platform/AppTexts.h"
 #include "platform/StringGrid.h"
+#include "platform/UnsavedChanges.h"
 #include "sales/InquiryImport.h"
 #include "sales/QuoteLineRules.h"
 #include "sales/ui/InquiryReviewDialog.h"
@@ -11,7 +15,12 @@
 #include "sales/ui/uniSaleShoukuan.h"
 #include "sales/ui/unisalebillmanagement.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDate>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
 
 QWidget *MakeQuoteSample(const QSqlDatabase &db)
 {
@@ -102,4 +111,39 @@ QWidget *MakeInquiryReviewSample(const QSqlDatabase &db)
            {QStringLiteral("聚氯乙烯绝缘聚氯乙烯护套控制电缆"), QStringLiteral("米")});
     InquiryReview review = MatchInquiry(db, list, *FindInquiryHeader(list));
     return new InquiryReviewDialog(db, std::move(review), QStringLiteral("华能电力询价单.xlsx"));
+}
+
+QWidget *MakeUnsavedQuestionSample(const QSqlDatabase &db)
+{
+    auto *mainWindow = new TfrmMain(*frmData, false);
+    mainWindow->resize(1180, 760);
+    mainWindow->show();
+    TfrmSaleQuote *quote = OpenQuoteWindow(db, 1);
+    quote->advgrid()->cells().setCell(DocCol::Qty, 1, QStringLiteral("1200.00"));
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    // The box as the program's question shows it.
+    QMessageBox box(QMessageBox::Question, AppTexts::MessageTitle, UnsavedChanges::Question,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("保存"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("不保存"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.show();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    QPixmap picture = mainWindow->grab();
+    const QPixmap question = box.grab();
+    QPainter painter(&picture);
+    const QPoint at(picture.width() / 2 - question.width() / 2, picture.height() / 2 - question.height() / 2);
+    painter.drawPixmap(at, question);
+    painter.setPen(QColor(0x40, 0x40, 0x40));
+    painter.drawRect(QRect(at, question.size()).adjusted(-1, -1, 0, 0));
+    painter.end();
+    mainWindow->hide();
+    mainWindow->deleteLater();
+    auto *label = new QLabel;
+    label->setPixmap(picture);
+    label->resize(picture.size());
+    return label;
 }

@@ -52,6 +52,7 @@ const std::vector<WindowShot> &ScreenshotList()
         {QStringLiteral("TfrmRC_RECORD_EDIT"), [](ScreenshotContext &c) { return MakeRecordEditorSample(c.db); }, {}},
         {QStringLiteral("TfrmSaleShoukuan"), [](ScreenshotContext &c) { return MakeReceiptSample(c.db); }, {1000, 640}},
         {QStringLiteral("Tfrmsalebillmanagement"), [](ScreenshotContext &c) { return MakeBillManagementSample(c.db); }, {1100, 560}},
+        {QStringLiteral("UnsavedQuestion"), [](ScreenshotContext &c) { return MakeUnsavedQuestionSample(c.db); }, {}},
         {QStringLiteral("TfrmSaleReport"), [](ScreenshotContext &c) { return MakeStatisticsSample(c.db, StatView::Records); }, {1280, 720}},
         {QStringLiteral("TfrmSaleReport-summary"), [](ScreenshotContext &c) { return MakeStatisticsSample(c.db, StatView::ByCustomerContract); }, {1100, 600}},
         {QStringLiteral("TfrmSaleReport-quotes"), [](ScreenshotContext &c) { return MakeStatisticsSample(c.db, StatView::QuotesAll); }, {1280, 600}},

@@ -4,6 +4,7 @@
 #include "platform/CommandGuard.h"
 #include "platform/DialogKeys.h"
 #include "platform/MessageBoxes.h"
+#include "platform/UnsavedChanges.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -87,7 +88,10 @@ BookRecordDialog::BookRecordDialog(QSqlDatabase db, const RecordDesign &design, 
     auto *buttons = new QDialogButtonBox;
     m_save = buttons->addButton(QStringLiteral("保存"), QDialogButtonBox::AcceptRole);
     QPushButton *quit = buttons->addButton(QStringLiteral("退出"), QDialogButtonBox::RejectRole);
-    connect(m_save, &QPushButton::clicked, this, Guarded(this, [this] { save(); }));
+    connect(m_save, &QPushButton::clicked, this, Guarded(this, [this] {
+                if (store())
+                    accept();
+            }));
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
@@ -97,6 +101,7 @@ BookRecordDialog::BookRecordDialog(QSqlDatabase db, const RecordDesign &design, 
 
     if (m_id != 0)
         load();
+    m_unsaved = new UnsavedChanges(this, {m_pages});
 }
 
 QWidget *BookRecordDialog::makeField(const RecordField &f)
@@ -154,7 +159,18 @@ void BookRecordDialog::showEvent(QShowEvent *event)
         name->setFocus();
 }
 
-void BookRecordDialog::save()
+void BookRecordDialog::reject()
+{
+    bool saved = false, leave = false;
+    if (!RunGuarded(this, [&] { leave = m_unsaved->confirmLeave([&] { return saved = store(); }); }) || !leave)
+        return;
+    if (saved)
+        accept();
+    else
+        QDialog::reject();
+}
+
+bool BookRecordDialog::store()
 {
     BookRecord record;
     for (const QString &column : m_design.book->fields)
@@ -169,8 +185,9 @@ void BookRecordDialog::save()
             if (m_pages->widget(page)->isAncestorOf(refused))
                 m_pages->setCurrentIndex(page);
         refused->setFocus();
-        return;
+        return false;
     }
     m_id = id;
-    accept();
+    m_unsaved->markClean();
+    return true;
 }

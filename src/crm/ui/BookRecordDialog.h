@@ -8,7 +8,8 @@
 //    Ctrl+Enter starts a new line;
 //  - "保存" refuses a blank name (error box, first page, focus on the name),
 //    otherwise stores every field without surrounding blanks and closes
-//    (exec() returns Accepted); "退出" closes without saving.
+//    (exec() returns Accepted); "退出" (and Esc, and the title bar's close)
+//    closes without saving, after asking whether to save edits made.
 
 #include "crm/ClassBook.h"
 
@@ -18,6 +19,7 @@
 
 class QPushButton;
 class QTabWidget;
+class UnsavedChanges;
 
 enum class RecordFieldKind {
     Text,       // a line of text
@@ -68,10 +70,14 @@ protected:
     BookRecordDialog(QSqlDatabase db, const RecordDesign &design, int classId, int memberId, QWidget *parent);
     void showEvent(QShowEvent *event) override;
 
+public:
+    void reject() override;
+
 private:
     QWidget *makeField(const RecordField &f);
     void load();
-    void save();
+    // Stores the fields; false (with the message shown) when refused.
+    bool store();
 
     QSqlDatabase m_db;
     RecordDesign m_design;
@@ -79,4 +85,5 @@ private:
     int m_id;
     QTabWidget *m_pages;
     QPushButton *m_save;
+    UnsavedChanges *m_unsaved;
 };

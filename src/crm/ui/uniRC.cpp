@@ -105,7 +105,7 @@ TfrmRC::TfrmRC(QSqlDatabase db, QWidget *parent)
     // After a restore: the restored events; the records shown belonged to the old file.
     connect(DataFileEvents::instance(), &DataFileEvents::replaced, this, Guarded(this, [this] {
                 RefreshEvents();
-                ShowRecords(m_records->cells(), {}, dateFormat());
+                ShowRecordsOf(0);
             }));
     RunGuarded(this, [this] { RefreshEvents(); });
 }
@@ -166,11 +166,19 @@ void TfrmRC::ShowRecordsOf(int eventId)
 
 void TfrmRC::OpenEvent(int eventId)
 {
-    // The window is not refreshed afterwards: "Refresh" shows the changes.
     TfrmRC_EDIT(m_db, eventId, this).exec();
+    RefreshEvents();
+    ShowRecordsOf(eventId);
 }
 
-void TfrmRC::AddEvent() { TfrmRC_EDIT(m_db, 0, this).exec(); }
+void TfrmRC::AddEvent()
+{
+    TfrmRC_EDIT editor(m_db, 0, this);
+    editor.exec();
+    RefreshEvents();
+    if (editor.EventId() != 0)
+        ShowRecordsOf(editor.EventId());
+}
 
 void TfrmRC::ClearAll()
 {
@@ -179,6 +187,8 @@ void TfrmRC::ClearAll()
             AppTexts::MessageTitle, this))
         return;
     ClearAllEvents(m_db);
+    RefreshEvents();
+    ShowRecordsOf(0);
 }
 
 bool TfrmRC::eventFilter(QObject *watched, QEvent *event)

@@ -1,8 +1,9 @@
 #pragma once
 // The event window ("事件(时间)管理 - 日程"): events in progress on sixteen
 // labels, chores, done and dropped events in three grids, and the work
-// records of the chosen event below. It shows the tables as they were at its
-// opening or the last "Refresh"; nothing refreshes it by itself.
+// records of the chosen event below. After the event editor closes (events
+// and their work records added, changed or deleted there) and after clearing
+// it shows the tables anew, the records of the event last shown with them.
 
 #include <QSqlDatabase>
 #include <QWidget>

@@ -10,6 +10,7 @@
 #include "platform/DialogKeys.h"
 #include "platform/MessageBoxes.h"
 #include "platform/StringGrid.h"
+#include "platform/UnsavedChanges.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -95,6 +96,14 @@ TfrmRC_EDIT::TfrmRC_EDIT(QSqlDatabase db, int eventId, QWidget *parent)
         ListRecords();
     }
     setMode();
+    m_unsaved = new UnsavedChanges(this, {m_name, m_type, m_level, m_date});
+}
+
+void TfrmRC_EDIT::reject()
+{
+    bool leave = false;
+    if (RunGuarded(this, [&] { leave = m_unsaved->confirmLeave([this] { return Save(); }); }) && leave)
+        QDialog::reject();
 }
 
 void TfrmRC_EDIT::setMode()
@@ -102,12 +111,12 @@ void TfrmRC_EDIT::setMode()
     setWindowTitle(m_id == 0 ? QStringLiteral("事件 - 新增") : QStringLiteral("事件 - 编辑"));
 }
 
-void TfrmRC_EDIT::Save()
+bool TfrmRC_EDIT::Save()
 {
     if (m_name->text().trimmed().isEmpty()) {
         ShowInformation(QStringLiteral("请输入事件名称！"), AppTexts::ApplicationTitle, this);
         m_name->setFocus();
-        return;
+        return false;
     }
     try {
         m_id = SaveEvent(m_db, m_id, m_name->text(), EventTypeAt(m_type->currentIndex()),
@@ -115,10 +124,12 @@ void TfrmRC_EDIT::Save()
     } catch (const DbError &e) {
         ShowErrorDetails(QStringLiteral("保存失败，请注意输入格式。"), e.message() + QLatin1Char('\n') + e.details(),
                          AppTexts::ApplicationTitle, this);
-        return;
+        return false;
     }
     setMode();
+    m_unsaved->markClean();
     ShowInformation(QStringLiteral("保存成功，你可以继续编辑并保存。"), AppTexts::ApplicationTitle, this);
+    return true;
 }
 
 void TfrmRC_EDIT::ListRecords()

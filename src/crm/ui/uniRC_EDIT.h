@@ -11,6 +11,7 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
+class UnsavedChanges;
 class StringGrid;
 
 class TfrmRC_EDIT : public QDialog {
@@ -28,7 +29,10 @@ public:
     StringGrid *advgrid() const { return m_grid; }
 
     // The commands of the buttons.
-    void Save();
+    // Whether it was saved.
+    bool Save();
+    // Esc, the title bar's close and 取消 ask first about unsaved edits.
+    void reject() override;
     void AddRecord();
     void EditRecord();
     void DeleteRecord();
@@ -37,6 +41,7 @@ public:
 
 private:
     void setMode();
+    UnsavedChanges *m_unsaved = nullptr;
     // The current row's record number when the event and the row have numbers, else 0.
     int currentEntry() const;
 

@@ -7,6 +7,7 @@
 #include "platform/CommandGuard.h"
 #include "platform/DialogKeys.h"
 #include "platform/MessageBoxes.h"
+#include "platform/UnsavedChanges.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -77,6 +78,14 @@ TfrmRC_RECORD_EDIT::TfrmRC_RECORD_EDIT(QSqlDatabase db, int eventId, int entryId
         m_content->setPlainText(r.content);
     }
     setMode();
+    m_unsaved = new UnsavedChanges(this, {m_phone, m_linker, m_date, m_nextDate, m_content});
+}
+
+void TfrmRC_RECORD_EDIT::reject()
+{
+    bool leave = false;
+    if (RunGuarded(this, [&] { leave = m_unsaved->confirmLeave([this] { return Save(); }); }) && leave)
+        QDialog::reject();
 }
 
 void TfrmRC_RECORD_EDIT::setMode()
@@ -84,12 +93,12 @@ void TfrmRC_RECORD_EDIT::setMode()
     setWindowTitle(m_entryId == 0 ? QStringLiteral("事件工作记录 - 新增") : QStringLiteral("事件工作记录 - 编辑"));
 }
 
-void TfrmRC_RECORD_EDIT::Save()
+bool TfrmRC_RECORD_EDIT::Save()
 {
     if (m_linker->text().trimmed().isEmpty()) {
         ShowInformation(QStringLiteral("请输入联系人！"), AppTexts::ApplicationTitle, this);
         m_linker->setFocus();
-        return;
+        return false;
     }
     WorkRecord r;
     r.eventId = m_eventId;
@@ -102,8 +111,10 @@ void TfrmRC_RECORD_EDIT::Save()
     } catch (const DbError &e) {
         ShowErrorDetails(QStringLiteral("保存失败，请注意输入格式。"), e.message() + QLatin1Char('\n') + e.details(),
                          AppTexts::ApplicationTitle, this);
-        return;
+        return false;
     }
     setMode();
+    m_unsaved->markClean();
     ShowInformation(QStringLiteral("保存成功。"), AppTexts::ApplicationTitle, this);
+    return true;
 }

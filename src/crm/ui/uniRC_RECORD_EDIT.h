@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class UnsavedChanges;
 
 class TfrmRC_RECORD_EDIT : public QDialog {
     Q_OBJECT
@@ -29,10 +30,14 @@ public:
     QPushButton *btnsave() const { return m_save; }
 
     // "保存".
-    void Save();
+    // Whether it was saved.
+    bool Save();
+    // Esc, the title bar's close and 取消 ask first about unsaved edits.
+    void reject() override;
 
 private:
     void setMode();
+    UnsavedChanges *m_unsaved = nullptr;
 
     QSqlDatabase m_db;
     int m_eventId;

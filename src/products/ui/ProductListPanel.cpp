@@ -107,6 +107,8 @@ void ProductListPanel::Search()
 
 void ProductListPanel::listRefilled(int modelId, int column)
 {
+    if (m_widenColumns)
+        m_grid->autoSizeColumns(true);
     // A list filled anew has lost its current row, and the grid says nothing
     // of it. The product that was current stays so when it is listed still;
     // otherwise there is none, and what shows the current product must not

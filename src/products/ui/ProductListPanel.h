@@ -35,6 +35,10 @@ public:
     // Lists again: by the search when the box is not blank, else the node's products.
     void Refresh();
 
+    // Whether each filling widens the columns to their texts (the picker,
+    // where whole names and prices must show), beyond the settings' widths.
+    void SetWidenColumns(bool on) { m_widenColumns = on; }
+
     // The FModelID in column 1 of a row; 0 when blank.
     int ModelIdAt(int row) const;
     int CurrentModelId() const;
@@ -64,4 +68,5 @@ private:
     QWidget *m_searchBar;
     StringGrid *m_grid;
     QToolButton *m_export;
+    bool m_widenColumns = false;
 };

@@ -5,6 +5,7 @@
 #include "platform/StringGrid.h"
 #include "products/ui/ProductListPanel.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -25,6 +26,7 @@ TfrmProductSelect::TfrmProductSelect(QSqlDatabase db, QWidget *parent) : TfrmPro
     setWindowFlag(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
     m_products->grid()->installEventFilter(this);
+    m_products->SetWidenColumns(true);
     const QRect desktop = (parent ? parent->screen() : QGuiApplication::primaryScreen())->availableGeometry();
     resize(std::min(width(), desktop.width()), std::min(height(), desktop.height()));
     move(desktop.center() - rect().center());
@@ -77,5 +79,16 @@ void TfrmProductSelect::keyPressEvent(QKeyEvent *event)
         PickRow(m_products->grid()->currentRow());
         return;
     }
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
     TfrmProduct::keyPressEvent(event);
+}
+
+void TfrmProductSelect::closeEvent(QCloseEvent *event)
+{
+    TfrmProduct::closeEvent(event);
+    if (event->isAccepted())
+        emit closed();
 }

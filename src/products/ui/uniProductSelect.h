@@ -4,6 +4,8 @@
 // In picking mode a double click on a product, or Enter, picks the current
 // row: its FModelID goes to the target, posted (queued) so the picker stays
 // open and several products can be picked in turn, each arriving in order.
+// Esc closes it as its title bar's close does; closed() tells the window
+// that opened it, which takes the focus back.
 //
 //     auto *picker = new TfrmProductSelect(db);
 //     picker->SetPickingTarget(this, [this](int modelId) { addProductLine(modelId); });
@@ -30,10 +32,12 @@ public:
 
 signals:
     void productPicked(int modelId);
+    void closed();
 
 protected:
     void rowActivated(int row) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -1,7 +1,9 @@
 #include "report/preview/Preview.h"
 
+#include "platform/FileNames.h"
 #include "platform/GlyphIcon.h"
 #include "platform/MessageBoxes.h"
+#include "platform/StatusMessage.h"
 #include "report/model/ReportError.h"
 #include "report/preview/REPMESS.h"
 #include "report/preview/ReportControlWidget.h"
@@ -223,13 +225,17 @@ bool TPreviewForm::ExportPdf(const QString &path)
 void TPreviewForm::exportPdf()
 {
     const QFileInfo templateFile(m_run.ReportFile());
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("导出PDF"),
-        templateFile.dir().filePath(templateFile.completeBaseName() + QStringLiteral(".pdf")),
-        QStringLiteral("PDF 文件 (*.pdf)"));
-    if (!path.isEmpty() && ExportPdf(path))
+    QString name = SafeFileName(m_run.DocumentName);
+    if (name.isEmpty())
+        name = templateFile.completeBaseName();
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出PDF"),
+                                                      templateFile.dir().filePath(name + QStringLiteral(".pdf")),
+                                                      QStringLiteral("PDF 文件 (*.pdf)"));
+    if (!path.isEmpty() && ExportPdf(path)) {
+        ShowStatusMessage(QStringLiteral("已导出到 ") + QDir::toNativeSeparators(path));
         ShowInformation(QStringLiteral("已导出PDF文件：%1").arg(QDir::toNativeSeparators(path)), AppTexts::MessageTitle,
                         this);
+    }
 }
 
 void TPreviewForm::RefillReport()

@@ -34,9 +34,10 @@ void TPdfReportPresenter::PrintPages(TReportRunTime &run, bool) { makePdf(run); 
 
 void PrintReport(const QStringList &varNames, const QStringList &varValues, TReportDataset &detail, bool blankRows,
                  bool option, bool printNow, const QString &templateName, const QString &home,
-                 TReportPresenter &presenter)
+                 TReportPresenter &presenter, const QString &documentName)
 {
     TReportRunTime run(home);
+    run.DocumentName = documentName;
     run.EnableEdit = true;
     run.EditEpt = true;
     run.AddSpace = blankRows;

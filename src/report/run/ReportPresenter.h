@@ -42,7 +42,7 @@ private:
 // when blankRows.
 void PrintReport(const QStringList &varNames, const QStringList &varValues, TReportDataset &detail, bool blankRows,
                  bool option, bool printNow, const QString &templateName, const QString &home,
-                 TReportPresenter &presenter);
+                 TReportPresenter &presenter, const QString &documentName = {});
 
 // The presenter documents go to when their window names none: the one the
 // program installed at start-up (the desktop program's preview and printer),

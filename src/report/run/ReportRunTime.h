@@ -59,6 +59,9 @@ public:
     bool EnableEdit = false;  // the preview's page accepts the mouse
     bool EditEpt = false;     // the preview offers to edit the template
     bool AddSpace = false;    // fill the last page with blank data rows
+    // What the printed document is called ("BJ0004"): the name a PDF of it
+    // is offered under; empty: the template's name.
+    QString DocumentName;
 
     QString ReportFile() const { return m_reportFile; }
     // Loads the template. A file that is not a template shows "打开文件错误"

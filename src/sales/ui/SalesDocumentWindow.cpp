@@ -10,7 +10,9 @@
 #include "platform/GradientLabel.h"
 #include "platform/MessageBoxes.h"
 #include "platform/NumberFormat.h"
+#include "platform/StatusMessage.h"
 #include "platform/StringGrid.h"
+#include "platform/UnsavedChanges.h"
 #include "platform/WindowParts.h"
 #include "products/ProductCatalog.h"
 #include "products/ui/uniProductSelect.h"
@@ -20,9 +22,11 @@
 #include "sales/ui/DocumentTotalsPanel.h"
 #include "sales/ui/PriceHistoryPanel.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,6 +126,10 @@ void SalesDocumentWindow::buildWindow(QWidget *header, const DocumentCommands &c
         connect(shortcut, &QShortcut::activated, this, Guarded(this, command));
     }
     resize(1000, 660);
+    connect(m_customer, &QComboBox::activated, this, Guarded(this, [this] { customerChosen(); }));
+    m_customer->installEventFilter(this);
+    m_unsaved = new UnsavedChanges(this, {header, m_grid});
+    m_unsaved->setLabel([this] { return m_billNo->text(); });
 }
 
 QWidget *SalesDocumentWindow::buildButtons(const DocumentCommands &commands, const QList<CommandButton> &leading,
@@ -373,9 +381,28 @@ bool SalesDocumentWindow::finishSave(const CheckResult &check)
         }
         return false;
     }
+    m_unsaved->markClean();
+    ShowStatusMessage(m_spec.documentName + QLatin1Char(' ') + m_billNo->text() + QStringLiteral(" 已保存"));
     if (SysParas.SaveHint == QLatin1String("1"))
         ShowInformation(m_spec.savedMessage, AppTexts::MessageTitle, this);
     return true;
+}
+
+bool SalesDocumentWindow::mayLeaveDocument()
+{
+    commitEditing();
+    return m_unsaved->confirmLeave([this] { return saveDocument(); });
+}
+
+void SalesDocumentWindow::closeEvent(QCloseEvent *event)
+{
+    bool leave = false;
+    // A save that fails on the data file keeps the window, with its edits.
+    if (!RunGuarded(this, [&] { leave = mayLeaveDocument(); }) || !leave) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 bool SalesDocumentWindow::askToSaveAsNew(const CheckResult &check)
@@ -393,6 +420,12 @@ TfrmProductSelect *SalesDocumentWindow::openPicker()
     if (!m_picker) {
         m_picker = new TfrmProductSelect(m_db, this);
         m_picker->SetPickingTarget(this, [this](int modelId) { RunGuarded(this, [&] { AddPickedProduct(modelId); }); });
+        // Back to the lines, so that F2, F3, F7 and F8 work at once.
+        connect(m_picker, &TfrmProductSelect::closed, this, [this] {
+            BringChildToFront(this);
+            window()->activateWindow();
+            m_grid->setFocus();
+        });
     }
     return m_picker;
 }
@@ -474,7 +507,7 @@ void SalesDocumentWindow::MoveRows(int delta)
 
 void SalesDocumentWindow::ExportLines()
 {
-    ExportList(m_grid, button(QStringLiteral("sbexcel")), m_spec.documentName, this);
+    ExportList(m_grid, button(QStringLiteral("sbexcel")), m_spec.documentName, this, m_billNo->text());
 }
 
 void SalesDocumentWindow::OpenGridSettings()
@@ -494,5 +527,11 @@ bool SalesDocumentWindow::eventFilter(QObject *watched, QEvent *event)
     // The price history keeps its place at the grid's bottom right.
     if (event->type() == QEvent::Resize && watched == m_grid->parentWidget())
         m_history->PlaceOver(m_grid);
+    // Leaving the customer box for another control; not for its own list.
+    if (watched == m_customer && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            RunGuarded(this, [this] { customerChosen(); });
+    }
     return QWidget::eventFilter(watched, event);
 }

@@ -27,6 +27,7 @@ class QLineEdit;
 class QToolButton;
 class StringGrid;
 class TfrmProductSelect;
+class UnsavedChanges;
 
 // The kind of document a window edits and how its grid is laid out.
 struct DocumentWindowSpec {
@@ -81,6 +82,7 @@ public:
     PriceHistoryPanel *pjinqijiage() const { return m_history; }
     QToolButton *button(const QString &objectName) const;
     TfrmProductSelect *productWindow() const;
+    UnsavedChanges *unsavedChanges() const { return m_unsaved; }
 
 protected:
     SalesDocumentWindow(QSqlDatabase db, DocumentWindowSpec spec, QWidget *parent);
@@ -107,6 +109,13 @@ protected:
     static QDateEdit *dateEdit(const char *name);
     static void refill(QComboBox *box, const QStringList &items);
 
+    // Before the document on screen gives way (F2, closing): with unsaved
+    // edits, asks whether to save them first. False when it stays.
+    bool mayLeaveDocument();
+    // The document's save (F3); whether it was saved.
+    virtual bool saveDocument() = 0;
+    void closeEvent(QCloseEvent *event) override;
+
     // A derived window calls this in its destructor: an editor still open
     // when the window goes is dropped, not run through rules that are gone.
     void dropOpenEditor();
@@ -115,6 +124,9 @@ protected:
     virtual CellEdit editCell(const LineCells &line, int col, const QString &typed) = 0;
     // After a picked product has filled row.
     virtual void productPlaced(int row);
+    // After a customer was chosen from its list or typed and left: the
+    // document fills what follows from the customer.
+    virtual void customerChosen() {}
     // The drop-down list of a cell; the document may add its own columns.
     virtual QStringList listFor(int col, int row);
 
@@ -129,6 +141,7 @@ protected:
     // " 销售(报价)单 - 新增" or " - 编辑".
     void setTitle(bool editing);
     // A new document: number drawn, default customer, today, lines emptied.
+    // The derived window empties its own fields and marks the window clean.
     void showNewDocument(int lines = 2);
     // After a save attempt: a refusal shows its message and focuses its field;
     // a success shows the saved message when the parameter asks for it.
@@ -152,6 +165,7 @@ protected:
     StringGrid *m_grid;
     DocumentTotalsPanel *m_totals = nullptr;
     PriceHistoryPanel *m_history = nullptr;
+    UnsavedChanges *m_unsaved = nullptr;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

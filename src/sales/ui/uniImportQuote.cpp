@@ -149,7 +149,7 @@ void TfrmImportQuote::RefreshList()
 {
     WaitCursor wait;
     m_listedCustomer = m_customer->currentText();
-    FillQuoteImportList(m_db, m_grid->cells(), {m_listedCustomer, m_from->date(), m_to->date()});
+    FillQuoteImportList(m_db, m_grid->cells(), {m_listedCustomer, m_from->date(), m_to->date(), m_firstCustomer});
     m_grid->autoSizeColumns();
 }
 

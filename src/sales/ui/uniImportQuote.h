@@ -22,6 +22,8 @@ class TfrmImportQuote : public QDialog {
 public:
     explicit TfrmImportQuote(QSqlDatabase db, QWidget *parent = nullptr);
 
+    // The quotes of this customer (the bill's) are listed before the others.
+    void SetFirstCustomer(const QString &customer) { m_firstCustomer = customer; }
     // "刷新(&R)": builds the list for the customer box and the two dates.
     void RefreshList();
     // "引入(&I)": checks the ticks; valid ones close the dialog as imported.
@@ -49,6 +51,7 @@ private:
     bool m_imported = false;
     bool m_shown = false;
     QList<QuoteLineKey> m_selected;
+    QString m_firstCustomer;
     QString m_listedCustomer;  // the customer box's text when the list was built
     GradientLabel *m_title;
     QComboBox *m_customer;

@@ -4,6 +4,7 @@
 #include "platform/CommandGuard.h"
 #include "platform/MessageBoxes.h"
 #include "platform/StringGrid.h"
+#include "platform/UnsavedChanges.h"
 #include "report/run/ReportPresenter.h"
 #include "sales/BillPrint.h"
 #include "sales/CreditCheck.h"
@@ -14,8 +15,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLineEdit>
 
@@ -55,7 +54,6 @@ TfrmSaleBill::TfrmSaleBill(QSqlDatabase db, int interId, QWidget *parent)
         if (col == BillCol::Profit)
             RunGuarded(this, [&] { TakeProfit(row); });
     });
-    m_customer->installEventFilter(this);
     refillHeaderLists();
     if (interId == 0) {
         m_billNo->setText(NextDocumentNumber(m_db, BillKind));
@@ -65,6 +63,7 @@ TfrmSaleBill::TfrmSaleBill(QSqlDatabase db, int interId, QWidget *parent)
         showBill(LoadBill(m_db, interId));
     }
     refreshTotals();
+    m_unsaved->markClean();
 }
 
 TfrmSaleBill::~TfrmSaleBill() { dropOpenEditor(); }
@@ -101,16 +100,16 @@ QWidget *TfrmSaleBill::buildHeader()
 void TfrmSaleBill::refillHeaderLists()
 {
     SalesDocumentWindow::refillHeaderLists();
-    refill(m_contractNo, DistinctDocumentValues(m_db, QuoteKind.table, QStringLiteral("fcontractno")));
+    refill(m_contractNo, ContractNumbers(m_db, m_customer->currentText()));
 }
 
-bool TfrmSaleBill::eventFilter(QObject *watched, QEvent *event)
+void TfrmSaleBill::customerChosen()
 {
-    // Leaving the customer box offers that customer's earlier addresses.
-    if (watched == m_customer && event->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
-        RunGuarded(this, [this] { refill(m_address, CustomerAddresses(m_db, m_customer->currentText())); });
-    return SalesDocumentWindow::eventFilter(watched, event);
+    const QString customer = m_customer->currentText();
+    refill(m_address, CustomerAddresses(m_db, customer));
+    refill(m_contractNo, ContractNumbers(m_db, customer));
+    if (m_address->currentText().trimmed().isEmpty())
+        m_address->setEditText(CustomerCardAddress(m_db, customer));
 }
 
 CellEdit TfrmSaleBill::editCell(const LineCells &line, int col, const QString &typed)
@@ -144,9 +143,16 @@ BillDocument TfrmSaleBill::billOnScreen() const
 
 void TfrmSaleBill::NewBill()
 {
+    if (mayLeaveDocument())
+        showNewBill();
+}
+
+void TfrmSaleBill::showNewBill()
+{
     showNewDocument();
     m_contractNo->setEditText(QString());
     m_address->setEditText(QString());
+    m_unsaved->markClean();
 }
 
 bool TfrmSaleBill::SaveBillCommand()
@@ -203,9 +209,10 @@ void TfrmSaleBill::ImportFromQuotes()
     if (m_interId != 0) {
         if (!AskYesNo(kImportQuestion, AppTexts::MessageTitle, this))
             return;
-        NewBill();
+        showNewBill();  // the edits were given up by the answer
     }
     TfrmImportQuote dialog(m_db, this);
+    dialog.SetFirstCustomer(m_customer->currentText());
     dialog.exec();
     if (dialog.Imported() && !dialog.Selected().isEmpty())
         ShowQuoteLines(dialog.Selected());

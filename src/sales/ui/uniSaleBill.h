@@ -20,7 +20,7 @@ public:
     explicit TfrmSaleBill(QSqlDatabase db, int interId = 0, QWidget *parent = nullptr);
     ~TfrmSaleBill() override;
 
-    void NewBill();          // 新增(F2)
+    void NewBill();          // 新增(F2), after the question when the bill holds unsaved edits
     bool SaveBillCommand();  // 保存(F3); whether the bill was saved
     void PreviewBill();      // 预览(F7)
     void PrintBill();        // 打印(F8)
@@ -42,11 +42,15 @@ public:
 protected:
     CellEdit editCell(const LineCells &line, int col, const QString &typed) override;
     void refillHeaderLists() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The customer's earlier addresses and contracts first in the lists, the
+    // address of its card when the bill has none.
+    void customerChosen() override;
+    bool saveDocument() override { return SaveBillCommand(); }
 
 private:
     QWidget *buildHeader();
     void showBill(const BillDocument &bill);
+    void showNewBill();
     BillDocument billOnScreen() const;
     void printAfterSave(bool printNow, bool option);
 

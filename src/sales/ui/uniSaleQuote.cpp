@@ -4,8 +4,10 @@
 #include "platform/CommandGuard.h"
 #include "platform/MessageBoxes.h"
 #include "platform/StringGrid.h"
+#include "platform/UnsavedChanges.h"
 #include "report/run/ReportPresenter.h"
 #include "sales/DeliveredQuantities.h"
+#include "sales/DocumentLists.h"
 #include "sales/InquiryImport.h"
 #include "sales/QuotePrint.h"
 #include "sales/ui/InquiryColumnsDialog.h"
@@ -62,6 +64,7 @@ TfrmSaleQuote::TfrmSaleQuote(QSqlDatabase db, int interId, QWidget *parent)
         showQuote(LoadQuote(m_db, interId));
     }
     refreshTotals();
+    m_unsaved->markClean();
 }
 
 TfrmSaleQuote::~TfrmSaleQuote() { dropOpenEditor(); }
@@ -111,6 +114,12 @@ void TfrmSaleQuote::productPlaced(int row)
     }
 }
 
+void TfrmSaleQuote::customerChosen()
+{
+    if (m_address->text().trimmed().isEmpty())
+        m_address->setText(CustomerCardAddress(m_db, m_customer->currentText()));
+}
+
 bool TfrmSaleQuote::mayRemoveRow(int row)
 {
     // Column 2 names the stored line a row was loaded from.
@@ -150,10 +159,13 @@ QuoteDocument TfrmSaleQuote::quoteOnScreen() const
 
 void TfrmSaleQuote::NewQuote()
 {
+    if (!mayLeaveDocument())
+        return;
     showNewDocument();
     for (QLineEdit *e : {m_address, m_contractNo, m_challenge})
         e->clear();
     m_validDate->setDate(Today().addDays(7));
+    m_unsaved->markClean();
 }
 
 bool TfrmSaleQuote::SaveQuoteCommand()

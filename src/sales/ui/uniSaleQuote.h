@@ -20,7 +20,7 @@ public:
     explicit TfrmSaleQuote(QSqlDatabase db, int interId = 0, QWidget *parent = nullptr);
     ~TfrmSaleQuote() override;
 
-    void NewQuote();          // 新增(F2)
+    void NewQuote();          // 新增(F2), after the question when the quote holds unsaved edits
     bool SaveQuoteCommand();  // 保存(F3); whether the quote was saved
     void PreviewQuote();      // 预览(F7)
     void PrintQuote();        // 打印(F8)
@@ -37,6 +37,9 @@ public:
 protected:
     CellEdit editCell(const LineCells &line, int col, const QString &typed) override;
     void productPlaced(int row) override;
+    // The address of the customer's card when the quote has none.
+    void customerChosen() override;
+    bool saveDocument() override { return SaveQuoteCommand(); }
     bool mayRemoveRow(int row) override;
 
 private:

@@ -9,13 +9,16 @@
 #include "platform/MessageBoxes.h"
 #include "platform/NumberFormat.h"
 #include "platform/Periods.h"
+#include "platform/StatusMessage.h"
 #include "platform/StringGrid.h"
+#include "platform/UnsavedChanges.h"
 #include "report/run/ReportPresenter.h"
 #include "sales/Balances.h"
 #include "sales/DocumentLists.h"
 #include "sales/ReceiptLists.h"
 #include "sales/ReceiptPrint.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -79,7 +82,7 @@ TfrmSaleShoukuan::TfrmSaleShoukuan(QSqlDatabase db, int interId, QWidget *parent
 
     m_date->setDate(Today());
     if (interId == 0) {
-        NewReceipt();
+        showNewReceipt();
     } else {
         refillPeopleLists();
         LoadReceiptToEntry(interId);
@@ -87,6 +90,9 @@ TfrmSaleShoukuan::TfrmSaleShoukuan(QSqlDatabase db, int interId, QWidget *parent
     const DateRange month = PeriodRange(Period::ThisMonth, Today());
     SetPeriod(month.from, month.to);
     resize(900, 620);
+    m_unsaved = new UnsavedChanges(this, {m_customer, m_billNo, m_date, m_invoiceNo, m_contractNo, m_outstockNo,
+                                          m_amount, m_memo, m_maker, m_handler, m_salesman});
+    m_unsaved->setLabel([this] { return m_billNo->text(); });
 }
 
 QToolButton *TfrmSaleShoukuan::button(const QString &objectName) const { return findChild<QToolButton *>(objectName); }
@@ -146,6 +152,17 @@ Receipt TfrmSaleShoukuan::receiptOnScreen() const
 
 void TfrmSaleShoukuan::NewReceipt()
 {
+    if (mayLeaveReceipt())
+        showNewReceipt();
+}
+
+bool TfrmSaleShoukuan::mayLeaveReceipt()
+{
+    return m_unsaved->confirmLeave([this] { return SaveReceiptCommand(); });
+}
+
+void TfrmSaleShoukuan::showNewReceipt()
+{
     Receipt empty;
     empty.billNo = NextDocumentNumber(m_db, ReceiptKind);
     empty.customer = SysParas.DefaultCustomer;
@@ -156,6 +173,8 @@ void TfrmSaleShoukuan::NewReceipt()
     refillPeopleLists();
     // The panels show the new receipt's customer, not the last receipt's.
     refreshBalances();
+    if (m_unsaved)
+        m_unsaved->markClean();
 }
 
 void TfrmSaleShoukuan::LoadReceiptToEntry(int interId)
@@ -163,6 +182,8 @@ void TfrmSaleShoukuan::LoadReceiptToEntry(int interId)
     WaitCursor wait;
     showReceipt(LoadReceipt(m_db, interId));
     refreshBalances();
+    if (m_unsaved)
+        m_unsaved->markClean();
 }
 
 void TfrmSaleShoukuan::refreshBalances()
@@ -246,6 +267,8 @@ bool TfrmSaleShoukuan::SaveReceiptCommand()
     m_interId = r.saved.interId;
     m_billNo->setText(r.saved.billNo);
     setTitle(true);
+    m_unsaved->markClean();
+    ShowStatusMessage(QStringLiteral("收款单 ") + r.saved.billNo + QStringLiteral(" 已保存"));
     if (SysParas.SaveHint == QLatin1String("1"))
         ShowInformation(ReceiptTexts::Saved, AppTexts::MessageTitle, this);
     WaitCursor wait;
@@ -290,7 +313,7 @@ void TfrmSaleShoukuan::EditListedReceipt(int row)
     const int interId = id.toInt(&ok);
     if (!ok)
         return;
-    if (AskYesNo(QStringLiteral("确实要对此回款单进行编辑吗？"), AppTexts::MessageTitle, this))
+    if (AskYesNo(QStringLiteral("确实要对此回款单进行编辑吗？"), AppTexts::MessageTitle, this) && mayLeaveReceipt())
         LoadReceiptToEntry(interId);
 }
 
@@ -322,6 +345,17 @@ bool TfrmSaleShoukuan::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TfrmSaleShoukuan::closeEvent(QCloseEvent *event)
+{
+    bool leave = false;
+    // A save that fails on the data file keeps the window, with its edits.
+    if (!RunGuarded(this, [&] { leave = mayLeaveReceipt(); }) || !leave) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 TfrmSaleShoukuan *OpenReceiptWindow(const QSqlDatabase &db, int interId)

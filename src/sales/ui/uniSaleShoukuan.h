@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 class StringGrid;
+class UnsavedChanges;
 
 class TfrmSaleShoukuan : public QWidget {
     Q_OBJECT
@@ -33,7 +34,7 @@ public:
     int InterId() const { return m_interId; }
 
     // The commands of the buttons and keys.
-    void NewReceipt();                                   // 新增(F2)
+    void NewReceipt();                                   // 新增(F2), after the question when there are unsaved edits
     bool SaveReceiptCommand();                           // 保存(F3); whether the receipt was saved
     void PreviewReceipt();                               // 预览(F7)
     void PrintReceipt();                                 // 打印(F8)
@@ -41,7 +42,8 @@ public:
     void SetPeriod(const QDate &from, const QDate &to);  // a period of 快捷日期, then the search
     // Shows stored receipt interId in the entry area with its balances.
     void LoadReceiptToEntry(int interId);
-    // What leaving the customer, contract and invoice boxes does.
+    // What leaving the customer, contract and invoice boxes, or choosing from
+    // their lists, does.
     void CustomerLeft();
     void ContractLeft();
     void InvoiceLeft();
@@ -71,9 +73,11 @@ public:
     QLabel *pfp() const { return m_invoiceBalance; }
     StringGrid *advgrid() const { return m_grid; }
     QToolButton *button(const QString &objectName) const;
+    UnsavedChanges *unsavedChanges() const { return m_unsaved; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     QWidget *buildButtons();
@@ -81,6 +85,9 @@ private:
     QWidget *buildBalances();
     QWidget *buildList();
     void setTitle(bool editing);
+    void showNewReceipt();
+    // With unsaved edits, asks whether to save them first; false when the receipt stays.
+    bool mayLeaveReceipt();
     void refillPeopleLists();
     void showReceipt(const Receipt &receipt);
     Receipt receiptOnScreen() const;
@@ -98,6 +105,7 @@ private:
     QLabel *m_customerBalance, *m_contractBalance, *m_invoiceBalance;
     PeriodMenu *m_periods;
     StringGrid *m_grid;
+    UnsavedChanges *m_unsaved = nullptr;
 };
 
 // Opens the receipt window: on a new receipt (interId 0; an open receipt

@@ -113,6 +113,10 @@ QWidget *TfrmSaleShoukuan::buildEntry()
     m_date = dateEdit("eddate");
     for (QComboBox *box : {m_customer, m_contractNo, m_invoiceNo})
         box->installEventFilter(this);
+    // A key chosen from its list shows its balance at once, as leaving the box does.
+    connect(m_customer, &QComboBox::activated, this, Guarded(this, [this] { CustomerLeft(); }));
+    connect(m_contractNo, &QComboBox::activated, this, Guarded(this, [this] { ContractLeft(); }));
+    connect(m_invoiceNo, &QComboBox::activated, this, Guarded(this, [this] { InvoiceLeft(); }));
 
     auto *w = new QWidget;
     auto *g = new QGridLayout(w);

@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -87,6 +88,8 @@ QWidget *Tfrmsalebillmanagement::buildFilters()
     m_customer->setEditable(true);
     m_customer->setInsertPolicy(QComboBox::NoInsert);
     m_customer->setMinimumWidth(200);
+    m_customer->lineEdit()->setPlaceholderText(QStringLiteral("客户名称、单号或合同号"));
+    m_customer->setToolTip(QStringLiteral("按客户名称、单号或合同号查找"));
     m_to->installEventFilter(this);
     connect(m_periods, &PeriodMenu::periodChosen, this,
             [this](const QDate &from, const QDate &to) { RunGuarded(this, [&] { SetPeriod(from, to); }); });
@@ -168,6 +171,7 @@ void Tfrmsalebillmanagement::Search()
 {
     WaitCursor wait;
     FillDocumentList(m_db, m_grid->cells(), {m_kind, m_customer->currentText(), m_from->date(), m_to->date()});
+    m_grid->autoSizeColumns(true);  // whole dates, numbers and sums
 }
 
 void Tfrmsalebillmanagement::SetPeriod(const QDate &from, const QDate &to)

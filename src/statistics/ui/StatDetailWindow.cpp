@@ -2,6 +2,7 @@
 
 #include "platform/CommandGuard.h"
 #include "platform/OnTopWindow.h"
+#include "platform/Periods.h"
 #include "platform/StringGrid.h"
 #include "platform/WindowParts.h"
 
@@ -80,7 +81,11 @@ StatConditions StatDetailWindow::Conditions() const
     return {dtpfrom->date(), dtpend->date(), edcs->currentText().trimmed(), {}};
 }
 
-void StatDetailWindow::Export() { ExportList(advgrid, sbexcel, SheetName(), this); }
+void StatDetailWindow::Export()
+{
+    ExportList(advgrid, sbexcel, SheetName(), this,
+               SheetName() + QLatin1Char('-') + PeriodFileText(dtpfrom->date(), dtpend->date()));
+}
 
 void StatDetailWindow::showEvent(QShowEvent *event)
 {

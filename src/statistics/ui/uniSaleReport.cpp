@@ -135,14 +135,19 @@ TfrmSaleReport::TfrmSaleReport(QSqlDatabase db, QWidget *parent)
     connect(pm, &PeriodMenu::periodChosen, this,
             [this](const QDate &from, const QDate &to) { RunGuarded(this, [&] { SetPeriod(from, to); }); });
     connect(pc, &QTabWidget::currentChanged, this, [this](int page) { RunGuarded(this, [&] { pageChanged(page); }); });
-    for (StatView v : {StatView::ReceivablesCustomer, StatView::ReceivablesContract, StatView::Aging})
-        connect(m_radios.value(v), &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
+    for (auto it = m_radios.cbegin(); it != m_radios.cend(); ++it) {
+        const bool receivables = StatViewOf(it.key()).page == 4;
+        connect(it.value(), &QRadioButton::toggled, this, [this, receivables](bool on) {
+            if (!on)
+                return;
+            dropStaleGrid();
+            if (receivables)
                 RunGuarded(this, [this] {
                     updateConditionCaption();
                     loadConditionList();
                 });
         });
+    }
 
     const QDate today = Today();
     dtpfrom->setDate(QDate(today.year(), today.month(), 1));
@@ -232,7 +237,25 @@ void TfrmSaleReport::Build()
     grid->setHeaderSorting(StatHeaderSorting(view));
 }
 
-void TfrmSaleReport::Export() { ExportList(gridOfPage(pc->currentIndex()), sbexcel, ptitle->text(), this); }
+void TfrmSaleReport::dropStaleGrid()
+{
+    StringGrid *grid = gridOfPage(pc->currentIndex());
+    if (!grid || !m_built.contains(grid) || m_built.value(grid) == CurrentView())
+        return;
+    m_built.remove(grid);
+    grid->setHeaderSorting(false);
+    GridCells &cells = grid->cells();
+    cells.setRowCount(0);
+    cells.clear();
+}
+
+void TfrmSaleReport::Export()
+{
+    StringGrid *grid = gridOfPage(pc->currentIndex());
+    // Named after what the grid shows, which a variant checked since may not be.
+    const StatView shown = m_built.value(grid, CurrentView());
+    ExportList(grid, sbexcel, ptitle->text(), this, StatExportName(shown, dtpfrom->date(), dtpend->date()));
+}
 
 void TfrmSaleReport::SetPeriod(const QDate &from, const QDate &to)
 {
@@ -247,6 +270,7 @@ void TfrmSaleReport::pageChanged(int page)
     if (page == 4) {
         const QSignalBlocker quiet(m_radios.value(StatView::ReceivablesCustomer));
         m_radios.value(StatView::ReceivablesCustomer)->setChecked(true);
+        dropStaleGrid();
     }
     updateConditionCaption();
     loadConditionList();

@@ -73,6 +73,9 @@ private:
     void pageChanged(int page);
     void loadConditionList();
     void updateConditionCaption();
+    // The current page's grid, built for another variant than the one now
+    // checked, is emptied: no figures stand under another variant's heading.
+    void dropStaleGrid();
     void gridDoubleClicked(int page, int row);
     void ledgerButtonClicked(int col, int row);
     void openLedger(StatView ledger, const QString &key, const QDate &from, const QDate &to);
