@@ -1,6 +1,6 @@
 #include "platform/ExportGridToExcel.h"
 
-#include "platform/FileNames.h"
+#include "platform/SafeFileName.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Spreadsheet.h"
 #include "platform/StatusMessage.h"
@@ -27,7 +27,8 @@ bool ExportGridToExcel(const StringGrid &grid, const TSAVEGRID &request, QWidget
     QString name = request.FileName;
     if (name.isEmpty()) {
         // The overwrite question is ours, asked below in the program's words.
-        const QString offered = SafeFileName(request.SuggestedName);
+        const QString offered =
+            request.SuggestedName.trimmed().isEmpty() ? QString() : SafeFileName(request.SuggestedName);
         const QString start =
             offered.isEmpty() ? exportFolder() : QDir(exportFolder()).filePath(offered + QStringLiteral(".xlsx"));
         name = QFileDialog::getSaveFileName(owner, QStringLiteral("保存"), start, QStringLiteral("Excel文件（*.xlsx）"),

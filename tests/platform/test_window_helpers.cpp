@@ -6,7 +6,7 @@
 #include "platform/CommandGuard.h"
 #include "platform/DialogKeys.h"
 #include "platform/ElidedLabel.h"
-#include "platform/FileNames.h"
+#include "platform/SafeFileName.h"
 #include "platform/FocusNext.h"
 #include "platform/MessageBoxes.h"
 #include "platform/QtChinese.h"
@@ -276,7 +276,7 @@ private slots:
         QTest::newRow("a control character") << QString("a") + QChar(9) + "b"
                                              << "a_b";
         QTest::newRow("empty") << ""
-                               << "";
+                               << "_";
     }
     void offeredFileNames()
     {

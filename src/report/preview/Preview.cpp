@@ -1,6 +1,6 @@
 #include "report/preview/Preview.h"
 
-#include "platform/FileNames.h"
+#include "platform/SafeFileName.h"
 #include "platform/GlyphIcon.h"
 #include "platform/MessageBoxes.h"
 #include "platform/StatusMessage.h"
@@ -225,9 +225,8 @@ bool TPreviewForm::ExportPdf(const QString &path)
 void TPreviewForm::exportPdf()
 {
     const QFileInfo templateFile(m_run.ReportFile());
-    QString name = SafeFileName(m_run.DocumentName);
-    if (name.isEmpty())
-        name = templateFile.completeBaseName();
+    const QString name = m_run.DocumentName.trimmed().isEmpty() ? templateFile.completeBaseName()
+                                                                : SafeFileName(m_run.DocumentName);
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出PDF"),
                                                       templateFile.dir().filePath(name + QStringLiteral(".pdf")),
                                                       QStringLiteral("PDF 文件 (*.pdf)"));
