@@ -6,9 +6,11 @@
 #include "platform/AppTexts.h"
 #include "platform/StringGrid.h"
 #include "platform/UnsavedChanges.h"
+#include "sales/DocumentTotals.h"
 #include "sales/InquiryImport.h"
 #include "sales/OverDelivery.h"
 #include "sales/QuoteLineRules.h"
+#include "sales/ui/DocumentTotalsPanel.h"
 #include "sales/ui/InquiryReviewDialog.h"
 #include "sales/ui/uniImportQuote.h"
 #include "sales/ui/uniSaleBill.h"
@@ -167,11 +169,15 @@ QWidget *MakeOverDeliveryQuestionSample(const QSqlDatabase &db)
 {
     // The demo bill delivered 300 of the contract's first line; the clerk raises it past what was ordered.
     TfrmMain *mainWindow = shownMainWindow();
-    OpenBillWindow(db, 1)->advgrid()->cells().setCell(DocCol::Qty, 1, QStringLiteral("600.00"));
+    TfrmSaleBill *window = OpenBillWindow(db, 1);
+    GridCells &cells = window->advgrid()->cells();
+    const CellEdit edit = EditBillCell(db, LineCells::FromGrid(cells, 1), DocCol::Qty, QStringLiteral("600"));
+    edit.line.WriteToGrid(cells, 1);
+    window->totalsPanel()->ShowTotals(SumDocumentLines(cells, {DocCol::Qty, BillCol::Amount}));
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
     BillDocument bill = LoadBill(db, 1);
-    bill.lines[0].set(DocCol::Qty, QStringLiteral("600"));
+    bill.lines[0] = edit.line;
     const std::optional<OverDelivery> over = FindOverDelivery(db, bill);
     QMessageBox box(QMessageBox::Question, AppTexts::MessageTitle,
                     over ? BillTexts::OverDeliveryQuestion(*over) : QStringLiteral("（没有超量送货）"),
