@@ -7,8 +7,11 @@
 #include <QSet>
 
 namespace {
-const char *const kHeaders[ImportCol::Count] = {"INTERID", "ENTRYID", "选择", "客户", "日期", "单号", "合同号",
-                                                "型号",    "规格",    "颜色", "包装", "数量", "单位", "未出数量"};
+const char *const kHeaders[ImportCol::Count] = {"INTERID", "ENTRYID",  "选择",     "客户",     "日期",
+                                                "单号",    "合同号",   "型号",     "规格",     "颜色",
+                                                "包装",    "订货数量", "已送数量", "未送数量", "单位"};
+// The quantity columns the subtotal rows and the footer sum.
+constexpr int kSummedColumns[] = {ImportCol::Qty, ImportCol::Delivered, ImportCol::LeftQty};
 
 void layOut(GridCells &grid, int decimals)
 {
@@ -18,9 +21,9 @@ void layOut(GridCells &grid, int decimals)
     for (int c = 1; c <= ImportCol::Count; ++c)
         grid.setCell(c, GridCells::HeaderRow, QString::fromUtf8(kHeaders[c - 1]));
     grid.setColumnAlignment(ImportCol::Tick, Qt::AlignCenter);
-    grid.setColumnAlignment(ImportCol::Qty, Qt::AlignRight | Qt::AlignVCenter);
+    for (int c : kSummedColumns)
+        grid.setColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     grid.setColumnAlignment(ImportCol::Unit, Qt::AlignCenter);
-    grid.setColumnAlignment(ImportCol::LeftQty, Qt::AlignRight | Qt::AlignVCenter);
     grid.setFooterVisible(true);
     grid.setFooterDecimals(decimals);
     grid.setCell(ImportCol::Customer, GridCells::FooterRow, ImportTexts::Total);
@@ -50,10 +53,10 @@ void FillQuoteImportList(const QSqlDatabase &db, GridCells &grid, const QuoteImp
     GridCells::UpdateGuard guard(grid);
     layOut(grid, decimals);
 
-    QString sql =
-        QStringLiteral("select FInterID,FEntryID,fcs,FDate,fbillno,fcontractno,fxinghao,fguige,fcolor,fpack,fqty,funit,"
-                       "(fqty-foutqty) as leftqty from cqsalequote where FDate>=? and FDate<? and (fqty-foutqty)>0 "
-                       "and fcontractno<>''");
+    QString sql = QStringLiteral(
+        "select FInterID,FEntryID,fcs,FDate,fbillno,fcontractno,fxinghao,fguige,fcolor,fpack,fqty,foutqty,"
+        "(fqty-foutqty) as leftqty,funit from cqsalequote where FDate>=? and FDate<? and (fqty-foutqty)>0 "
+        "and fcontractno<>''");
     QVariantList values = {filter.from.toString(Qt::ISODate), filter.to.addDays(1).toString(Qt::ISODate)};
     if (!IsBlank(filter.customer)) {
         sql += QStringLiteral(" and fcs=?");
@@ -87,8 +90,9 @@ void FillQuoteImportList(const QSqlDatabase &db, GridCells &grid, const QuoteImp
             q.value(8).toString(),
             q.value(9).toString(),
             FormatNumber(q.value(10).toDouble(), paras.QtyFormat),
-            q.value(11).toString(),
+            FormatNumber(q.value(11).toDouble(), paras.QtyFormat),
             FormatNumber(q.value(12).toDouble(), paras.QtyFormat),
+            q.value(13).toString(),
         };
         for (int c = 1; c <= ImportCol::Count; ++c)
             grid.setCell(c, row, cells[c - 1]);
@@ -97,19 +101,20 @@ void FillQuoteImportList(const QSqlDatabase &db, GridCells &grid, const QuoteImp
     grid.setRowCount(std::max(row + 1, 1));
 
     // The footer sums the lines alone: taken before the subtotal rows exist.
-    grid.sumColumnsIntoFooter({ImportCol::Qty, ImportCol::LeftQty});
+    grid.sumColumnsIntoFooter({std::begin(kSummedColumns), std::end(kSummedColumns)});
 
-    double qty = 0, left = 0;
+    double sums[std::size(kSummedColumns)] = {};
     for (int r = 1; r <= grid.rowCount(); ++r) {
         if (!grid.cell(ImportCol::InterId, r).isEmpty()) {
-            qty += cellNumber(grid, ImportCol::Qty, r);
-            left += cellNumber(grid, ImportCol::LeftQty, r);
+            for (size_t i = 0; i < std::size(kSummedColumns); ++i)
+                sums[i] += cellNumber(grid, kSummedColumns[i], r);
         } else if (r > 1 && !grid.cell(ImportCol::InterId, r - 1).isEmpty()) {
             grid.setCell(ImportCol::Customer, r, ImportTexts::Subtotal);
-            grid.setCell(ImportCol::Qty, r, quantityOrEmpty(qty, paras.QtyFormat));
-            grid.setCell(ImportCol::LeftQty, r, quantityOrEmpty(left, paras.QtyFormat));
+            for (size_t i = 0; i < std::size(kSummedColumns); ++i) {
+                grid.setCell(kSummedColumns[i], r, quantityOrEmpty(sums[i], paras.QtyFormat));
+                sums[i] = 0;
+            }
             grid.setRowBackground(r, ImportSubtotalColor);
-            qty = left = 0;
         }
     }
     for (int r = 2; r <= grid.rowCount(); ++r)

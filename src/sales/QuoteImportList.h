@@ -28,10 +28,11 @@ constexpr int Model = 8;
 constexpr int Spec = 9;
 constexpr int Colour = 10;
 constexpr int Pack = 11;
-constexpr int Qty = 12;
-constexpr int Unit = 13;
-constexpr int LeftQty = 14;  // quoted minus delivered
-constexpr int Count = 14;
+constexpr int Qty = 12;        // ordered
+constexpr int Delivered = 13;  // delivered by bills so far
+constexpr int LeftQty = 14;    // ordered minus delivered
+constexpr int Unit = 15;
+constexpr int Count = 15;
 }  // namespace ImportCol
 
 namespace ImportTexts {
@@ -56,8 +57,8 @@ struct QuoteImportFilter {
 // and fills it: the quote lines in (FInterID, FEntryID) order, those of
 // filter.first's quotes before the others, an empty row
 // between two quotes, each data row with an unticked tick box; every quote's
-// empty row after it becomes its subtotal row (quantity and undelivered sums
-// in 数量精度, empty when 0). The footer's sums are shown with the decimals of
+// empty row after it becomes its subtotal row (ordered, delivered and open
+// sums in 数量精度, empty when 0). The footer's sums are shown with the decimals of
 // the longer of 数量精度 and 单价精度, at least 2. Throws DbError.
 void FillQuoteImportList(const QSqlDatabase &db, GridCells &grid, const QuoteImportFilter &filter,
                          const TSysParas &paras = SysParas);

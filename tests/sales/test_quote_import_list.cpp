@@ -40,7 +40,7 @@ const QList<QuoteLine> kQuotes = {
 QuoteImportFilter march(const QString &customer = {}) { return {customer, QDate(2009, 3, 1), QDate(2009, 3, 31)}; }
 
 // The texts of columns first..last of a row, joined by "|".
-QString rowText(const GridCells &grid, int row, int first = ImportCol::InterId, int last = ImportCol::LeftQty)
+QString rowText(const GridCells &grid, int row, int first = ImportCol::InterId, int last = ImportCol::Unit)
 {
     QStringList cells;
     for (int c = first; c <= last; ++c)
@@ -71,13 +71,13 @@ private slots:
         GridCells grid;
         FillQuoteImportList(file.db(), grid, march(), SysParas);
         const QStringList expected = {
-            "1|1||华东电力|2009-03-02|BJ0001|HT-01|YJV|3*95|||100.00|米|60.00",
-            "1|3||||||KVV|3*95|||20.50|米|20.50",
-            "|||本单小计||||||||120.50||80.50",
-            "3|1||华东电力|2009-03-31|BJ0003|HT-03|BV|3*95|||12.00|米|10.00",
-            "|||本单小计||||||||12.00||10.00",
-            "4|1||江南线缆|2009-03-15|BJ0004|HT-04|RVV|3*95|||8.00|米|8.00",
-            "|||本单小计||||||||8.00||8.00",
+            "1|1||华东电力|2009-03-02|BJ0001|HT-01|YJV|3*95|||100.00|40.00|60.00|米",
+            "1|3||||||KVV|3*95|||20.50|0.00|20.50|米",
+            "|||本单小计||||||||120.50|40.00|80.50|",
+            "3|1||华东电力|2009-03-31|BJ0003|HT-03|BV|3*95|||12.00|2.00|10.00|米",
+            "|||本单小计||||||||12.00|2.00|10.00|",
+            "4|1||江南线缆|2009-03-15|BJ0004|HT-04|RVV|3*95|||8.00|0.00|8.00|米",
+            "|||本单小计||||||||8.00||8.00|",
         };
         QCOMPARE(grid.rowCount(), expected.size());
         for (int r = 1; r <= grid.rowCount(); ++r)
@@ -90,12 +90,14 @@ private slots:
         }
         QCOMPARE(grid.cell(ImportCol::Customer, GridCells::FooterRow), QString("所有合计"));
         QCOMPARE(grid.cell(ImportCol::Qty, GridCells::FooterRow), QString("140.50"));
+        QCOMPARE(grid.cell(ImportCol::Delivered, GridCells::FooterRow), QString("42.00"));
         QCOMPARE(grid.cell(ImportCol::LeftQty, GridCells::FooterRow), QString("98.50"));
         QVERIFY(grid.isColumnHidden(ImportCol::InterId));
         QVERIFY(grid.isColumnHidden(ImportCol::EntryId));
         QVERIFY(!grid.isColumnHidden(ImportCol::Tick));
-        QCOMPARE(grid.cell(ImportCol::LeftQty, GridCells::HeaderRow), QString("未出数量"));
-        QCOMPARE(grid.columnAlignment(ImportCol::Qty), Qt::AlignRight | Qt::AlignVCenter);
+        QCOMPARE(rowText(grid, GridCells::HeaderRow, ImportCol::Qty), QString("订货数量|已送数量|未送数量|单位"));
+        for (int c : {ImportCol::Qty, ImportCol::Delivered, ImportCol::LeftQty})
+            QCOMPARE(grid.columnAlignment(c), Qt::AlignRight | Qt::AlignVCenter);
     }
 
     void filters_data()
@@ -167,7 +169,7 @@ private slots:
         QCOMPARE(listed.join(' '), quotes);
         if (listed.isEmpty()) {
             QCOMPARE(grid.rowCount(), 1);
-            QCOMPARE(rowText(grid, 1), QString("|||||||||||||"));
+            QCOMPARE(rowText(grid, 1), QString("||||||||||||||"));
         }
     }
 
@@ -215,7 +217,7 @@ private slots:
         addQuoteLines(file.db(), {{7, 1, "2009-03-05", "C", "HT", 0, -3, "BV"}});
         GridCells grid;
         FillQuoteImportList(file.db(), grid, march(), SysParas);
-        QCOMPARE(rowText(grid, 2, ImportCol::Customer), QString("本单小计||||||||||3.00"));
+        QCOMPARE(rowText(grid, 2, ImportCol::Customer), QString("本单小计|||||||||-3.00|3.00|"));
     }
 
     void checks_data()

@@ -9,6 +9,7 @@
 #include "platform/GradientLabel.h"
 #include "platform/MessageBoxes.h"
 #include "platform/StringGrid.h"
+#include "platform/UnsavedChanges.h"
 #include "products/ui/uniProductSelect.h"
 #include "report/PdfInfo.h"
 #include "report/run/DefaultTemplates.h"
@@ -293,6 +294,57 @@ private slots:
         QVERIFY(w.SaveBillCommand());
         QCOMPARE(outQty(f, 1, 1), 100.0);
         QCOMPARE(outQty(f, 1, 2), 8.0);
+    }
+
+    // A line that delivers more than the contract line has open asks; No
+    // stores nothing and keeps the window as it was, Yes saves.
+    void overDeliveryAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("yes") << int(QMessageBox::Yes) << true;
+        QTest::newRow("no") << int(QMessageBox::No) << false;
+    }
+    void overDeliveryAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, saved);
+        TestDataFile f;
+        addQuotes(f);
+        LoadSysParas(f.db(), f.home(), SysParas);
+        TfrmSaleBill w(f.db());
+        showActive(w);
+        answerImport({"1-1", "1-2"});
+        w.ImportFromQuotes();
+        typeCell(w.advgrid(), DocCol::Qty, 2, "9");
+        MessageBoxHook hook;
+        hook.answerNext(QMessageBox::StandardButton(answer));
+        QCOMPARE(w.SaveBillCommand(), saved);
+        QVERIFY(!hook.shown().isEmpty());
+        QCOMPARE(hook.shown().first().text, QString("第2行送货数量超过合同未送数量（未送 8.00），是否继续？"));
+        QCOMPARE(f.value("select count(*) from cqsalebill").toInt(), saved ? 3 : 1);
+        QCOMPARE(w.InterId() != 0, saved);
+        QCOMPARE(w.unsavedChanges()->isModified(), !saved);
+        QCOMPARE(cell(w, DocCol::Qty, 2), QString("9.00"));
+        QCOMPARE(outQty(f, 1, 2), saved ? 9.0 : 0.0);
+    }
+
+    // Re-saving a bill that delivered a contract line in full asks nothing:
+    // its own stored quantity is not delivered by another bill.
+    void resavingAFullDeliveryAsksNothing()
+    {
+        TestDataFile f;
+        addQuotes(f);
+        LoadSysParas(f.db(), f.home(), SysParas);
+        TfrmSaleBill w(f.db());
+        showActive(w);
+        answerImport({"1-1"});
+        w.ImportFromQuotes();
+        MessageBoxHook hook;
+        QVERIFY(w.SaveBillCommand());
+        QVERIFY(w.SaveBillCommand());
+        QVERIFY(hook.texts().filter("送货数量超过").isEmpty());
+        QCOMPARE(outQty(f, 1, 1), 100.0);
     }
 
     // 引入 on a stored bill asks first; No keeps the bill, Yes starts a new one.

@@ -6,8 +6,11 @@
 #include "platform/AppTexts.h"
 #include "platform/StringGrid.h"
 #include "platform/UnsavedChanges.h"
+#include "sales/DocumentTotals.h"
 #include "sales/InquiryImport.h"
+#include "sales/OverDelivery.h"
 #include "sales/QuoteLineRules.h"
+#include "sales/ui/DocumentTotalsPanel.h"
 #include "sales/ui/InquiryReviewDialog.h"
 #include "sales/ui/uniImportQuote.h"
 #include "sales/ui/uniSaleBill.h"
@@ -113,22 +116,10 @@ QWidget *MakeInquiryReviewSample(const QSqlDatabase &db)
     return new InquiryReviewDialog(db, std::move(review), QStringLiteral("华能电力询价单.xlsx"));
 }
 
-QWidget *MakeUnsavedQuestionSample(const QSqlDatabase &db)
+namespace {
+// The main window with a question box over its middle, as the program shows it.
+QWidget *questionOverMainWindow(TfrmMain *mainWindow, QMessageBox &box)
 {
-    auto *mainWindow = new TfrmMain(*frmData, false);
-    mainWindow->resize(1180, 760);
-    mainWindow->show();
-    TfrmSaleQuote *quote = OpenQuoteWindow(db, 1);
-    quote->advgrid()->cells().setCell(DocCol::Qty, 1, QStringLiteral("1200.00"));
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents();
-    // The box as the program's question shows it.
-    QMessageBox box(QMessageBox::Question, AppTexts::MessageTitle, UnsavedChanges::Question,
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-    box.button(QMessageBox::Save)->setText(QStringLiteral("保存"));
-    box.button(QMessageBox::Discard)->setText(QStringLiteral("不保存"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
-    box.setDefaultButton(QMessageBox::Save);
     box.show();
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
@@ -146,4 +137,51 @@ QWidget *MakeUnsavedQuestionSample(const QSqlDatabase &db)
     label->setPixmap(picture);
     label->resize(picture.size());
     return label;
+}
+
+TfrmMain *shownMainWindow()
+{
+    auto *mainWindow = new TfrmMain(*frmData, false);
+    mainWindow->resize(1180, 760);
+    mainWindow->show();
+    return mainWindow;
+}
+}  // namespace
+
+QWidget *MakeUnsavedQuestionSample(const QSqlDatabase &db)
+{
+    TfrmMain *mainWindow = shownMainWindow();
+    TfrmSaleQuote *quote = OpenQuoteWindow(db, 1);
+    quote->advgrid()->cells().setCell(DocCol::Qty, 1, QStringLiteral("1200.00"));
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    // The box as the program's question shows it.
+    QMessageBox box(QMessageBox::Question, AppTexts::MessageTitle, UnsavedChanges::Question,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("保存"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("不保存"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    box.setDefaultButton(QMessageBox::Save);
+    return questionOverMainWindow(mainWindow, box);
+}
+
+QWidget *MakeOverDeliveryQuestionSample(const QSqlDatabase &db)
+{
+    // The demo bill delivered 300 of the contract's first line; the clerk raises it past what was ordered.
+    TfrmMain *mainWindow = shownMainWindow();
+    TfrmSaleBill *window = OpenBillWindow(db, 1);
+    GridCells &cells = window->advgrid()->cells();
+    const CellEdit edit = EditBillCell(db, LineCells::FromGrid(cells, 1), DocCol::Qty, QStringLiteral("600"));
+    edit.line.WriteToGrid(cells, 1);
+    window->totalsPanel()->ShowTotals(SumDocumentLines(cells, {DocCol::Qty, BillCol::Amount}));
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    BillDocument bill = LoadBill(db, 1);
+    bill.lines[0] = edit.line;
+    const std::optional<OverDelivery> over = FindOverDelivery(db, bill);
+    QMessageBox box(QMessageBox::Question, AppTexts::MessageTitle,
+                    over ? BillTexts::OverDeliveryQuestion(*over) : QStringLiteral("（没有超量送货）"),
+                    QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
+    return questionOverMainWindow(mainWindow, box);
 }

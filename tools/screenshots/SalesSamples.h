@@ -21,3 +21,6 @@ QWidget *MakeInquiryReviewSample(const QSqlDatabase &db);
 // The main window with a stored quote whose quantity was changed, and over
 // it the question its closing asks (the box drawn onto the picture).
 QWidget *MakeUnsavedQuestionSample(const QSqlDatabase &db);
+// The main window with the demo bill raised past its contract line, and over
+// it the question its save asks.
+QWidget *MakeOverDeliveryQuestionSample(const QSqlDatabase &db);

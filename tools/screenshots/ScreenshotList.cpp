@@ -53,6 +53,7 @@ const std::vector<WindowShot> &ScreenshotList()
         {QStringLiteral("TfrmSaleShoukuan"), [](ScreenshotContext &c) { return MakeReceiptSample(c.db); }, {1000, 640}},
         {QStringLiteral("Tfrmsalebillmanagement"), [](ScreenshotContext &c) { return MakeBillManagementSample(c.db); }, {1100, 560}},
         {QStringLiteral("UnsavedQuestion"), [](ScreenshotContext &c) { return MakeUnsavedQuestionSample(c.db); }, {}},
+        {QStringLiteral("OverDeliveryQuestion"), [](ScreenshotContext &c) { return MakeOverDeliveryQuestionSample(c.db); }, {}},
         {QStringLiteral("TfrmSaleReport"), [](ScreenshotContext &c) { return MakeStatisticsSample(c.db, StatView::Records); }, {1280, 720}},
         {QStringLiteral("TfrmSaleReport-summary"), [](ScreenshotContext &c) { return MakeStatisticsSample(c.db, StatView::ByCustomerContract); }, {1100, 600}},
         {QStringLiteral("TfrmSaleReport-quotes"), [](ScreenshotContext &c) { return MakeStatisticsSample(c.db, StatView::QuotesAll); }, {1280, 600}},

@@ -9,6 +9,7 @@
 #include "sales/BillPrint.h"
 #include "sales/CreditCheck.h"
 #include "sales/DocumentLists.h"
+#include "sales/OverDelivery.h"
 #include "sales/QuoteDocument.h"
 #include "sales/ui/CustomerLedgerHook.h"
 #include "sales/ui/uniImportQuote.h"
@@ -171,6 +172,10 @@ bool TfrmSaleBill::SaveBillCommand()
     }
     if (credit.verdict == CreditVerdict::Warn &&
         !AskYesNo(credit.message + QStringLiteral("\n\n是否仍要保存此送货单？"), AppTexts::MessageTitle, this))
+        return false;
+    // Asked after the credit check, so that a bill the credit control refuses asks nothing more.
+    if (const std::optional<OverDelivery> over = FindOverDelivery(m_db, bill);
+        over && !AskYesNo(BillTexts::OverDeliveryQuestion(*over), AppTexts::MessageTitle, this))
         return false;
     BillSaveResult r;
     {
