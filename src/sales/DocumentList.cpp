@@ -4,6 +4,7 @@
 #include "platform/GridCells.h"
 #include "platform/NumberFormat.h"
 #include "sales/BillDocument.h"
+#include "sales/QuoteDocument.h"
 #include "sales/ReceiptDocument.h"
 #include "sales/ReceiptLists.h"
 #include "sales/SalesDocument.h"
@@ -125,6 +126,19 @@ int ListedInterId(const GridCells &grid, int row)
     bool ok = false;
     const int id = grid.cell(1, row).trimmed().toInt(&ok);
     return ok ? id : 0;
+}
+
+QString ListedTable(ListedKind kind)
+{
+    switch (kind) {
+    case ListedKind::Bill:
+        return BillKind.table;
+    case ListedKind::Quote:
+        return QuoteKind.table;
+    case ListedKind::Receipt:
+        return ReceiptKind.table;
+    }
+    return {};
 }
 
 QString DeleteQuestion(ListedKind kind, const GridCells &grid, int row)

@@ -40,6 +40,9 @@ void FillDocumentList(const QSqlDatabase &db, GridCells &grid, const DocumentLis
 // The FInterID a listed row holds; 0 for an empty row or one out of range.
 int ListedInterId(const GridCells &grid, int row);
 
+// The table that holds documents of a kind.
+QString ListedTable(ListedKind kind);
+
 // The question asked before the document of a listed row is deleted.
 QString DeleteQuestion(ListedKind kind, const GridCells &grid, int row);
 

@@ -16,7 +16,9 @@
 #include "platform/WindowParts.h"
 #include "products/ProductCatalog.h"
 #include "products/ui/uniProductSelect.h"
+#include "sales/DocumentEvents.h"
 #include "sales/DocumentLists.h"
+#include "sales/DocumentWatch.h"
 #include "sales/PickedProduct.h"
 #include "sales/PriceHistory.h"
 #include "sales/ui/DocumentTotalsPanel.h"
@@ -49,6 +51,9 @@ SalesDocumentWindow::SalesDocumentWindow(QSqlDatabase db, DocumentWindowSpec spe
     m_title->setObjectName(QStringLiteral("ptitle"));
     m_billNo->setReadOnly(true);
     m_date->setDate(Today());
+    m_watch = new DocumentWatch(m_spec.kind.table, this, [this] { return m_interId; });
+    connect(m_watch, &DocumentWatch::changed, this,
+            [this] { setWindowTitle(m_spec.caption + m_watch->captionMark()); });
 }
 
 QComboBox *SalesDocumentWindow::dropDown(const char *name)
@@ -284,6 +289,7 @@ void SalesDocumentWindow::setTitle(bool editing)
 {
     m_title->setText(QStringLiteral(" ") + m_spec.caption + QStringLiteral(" - ") +
                      (editing ? QStringLiteral("编辑") : QStringLiteral("新增")));
+    m_watch->markCurrent();
 }
 
 void SalesDocumentWindow::refillHeaderLists()
@@ -382,6 +388,7 @@ bool SalesDocumentWindow::finishSave(const CheckResult &check)
         return false;
     }
     m_unsaved->markClean();
+    emit DocumentEvents::instance()->saved(m_spec.kind.table, m_interId, this);
     ShowStatusMessage(m_spec.documentName + QLatin1Char(' ') + m_billNo->text() + QStringLiteral(" 已保存"));
     if (SysParas.SaveHint == QLatin1String("1"))
         ShowInformation(m_spec.savedMessage, AppTexts::MessageTitle, this);

@@ -18,6 +18,7 @@
 #include <functional>
 
 class DocumentTotalsPanel;
+class DocumentWatch;
 class GradientLabel;
 class PriceHistoryPanel;
 class QComboBox;
@@ -83,6 +84,7 @@ public:
     QToolButton *button(const QString &objectName) const;
     TfrmProductSelect *productWindow() const;
     UnsavedChanges *unsavedChanges() const { return m_unsaved; }
+    DocumentWatch *documentWatch() const { return m_watch; }
 
 protected:
     SalesDocumentWindow(QSqlDatabase db, DocumentWindowSpec spec, QWidget *parent);
@@ -138,7 +140,8 @@ protected:
     void showLines(const QList<LineCells> &lines);
     // Refills the customer, maker, handler and salesman lists.
     virtual void refillHeaderLists();
-    // " 销售(报价)单 - 新增" or " - 编辑".
+    // " 销售(报价)单 - 新增" or " - 编辑". Called whenever a document was
+    // loaded, saved or started: the window then shows what is stored.
     void setTitle(bool editing);
     // A new document: number drawn, default customer, today, lines emptied.
     // The derived window empties its own fields and marks the window clean.
@@ -166,6 +169,7 @@ protected:
     DocumentTotalsPanel *m_totals = nullptr;
     PriceHistoryPanel *m_history = nullptr;
     UnsavedChanges *m_unsaved = nullptr;
+    DocumentWatch *m_watch = nullptr;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -12,6 +12,7 @@
 #include "sales/OverDelivery.h"
 #include "sales/QuoteDocument.h"
 #include "sales/ui/CustomerLedgerHook.h"
+#include "sales/ui/OtherEdits.h"
 #include "sales/ui/uniImportQuote.h"
 
 #include <QComboBox>
@@ -159,6 +160,11 @@ void TfrmSaleBill::showNewBill()
 bool TfrmSaleBill::SaveBillCommand()
 {
     commitEditing();
+    if (!MaySaveOverOtherEdits(*m_watch, this, [this] {
+            showBill(LoadBill(m_db, m_interId));
+            m_unsaved->markClean();
+        }))
+        return false;
     BillDocument bill = billOnScreen();
     // The save's own refusals come first; the credit check asks about a bill that would be stored.
     if (const CheckResult check =

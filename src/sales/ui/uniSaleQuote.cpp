@@ -12,6 +12,7 @@
 #include "sales/QuotePrint.h"
 #include "sales/ui/InquiryColumnsDialog.h"
 #include "sales/ui/InquiryReviewDialog.h"
+#include "sales/ui/OtherEdits.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -171,6 +172,11 @@ void TfrmSaleQuote::NewQuote()
 bool TfrmSaleQuote::SaveQuoteCommand()
 {
     commitEditing();
+    if (!MaySaveOverOtherEdits(*m_watch, this, [this] {
+            showQuote(LoadQuote(m_db, m_interId));
+            m_unsaved->markClean();
+        }))
+        return false;
     QuoteDocument quote = quoteOnScreen();
     QuoteSaveResult r;
     {

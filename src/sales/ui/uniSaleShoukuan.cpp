@@ -14,9 +14,12 @@
 #include "platform/UnsavedChanges.h"
 #include "report/run/ReportPresenter.h"
 #include "sales/Balances.h"
+#include "sales/DocumentEvents.h"
 #include "sales/DocumentLists.h"
+#include "sales/DocumentWatch.h"
 #include "sales/ReceiptLists.h"
 #include "sales/ReceiptPrint.h"
+#include "sales/ui/OtherEdits.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -47,7 +50,11 @@ void refill(QComboBox *box, const QStringList &items)
 TfrmSaleShoukuan::TfrmSaleShoukuan(QSqlDatabase db, int interId, QWidget *parent)
     : QWidget(parent), m_db(std::move(db)), m_title(new GradientLabel)
 {
-    setWindowTitle(QStringLiteral("销售回款单"));
+    const QString caption = QStringLiteral("销售回款单");
+    setWindowTitle(caption);
+    m_watch = new DocumentWatch(ReceiptKind.table, this, [this] { return m_interId; });
+    connect(m_watch, &DocumentWatch::changed, this,
+            [this, caption] { setWindowTitle(caption + m_watch->captionMark()); });
     setMinimumWidth(794);
     QFont big = m_title->font();
     big.setPointSizeF(big.pointSizeF() * 1.25);
@@ -100,6 +107,7 @@ QToolButton *TfrmSaleShoukuan::button(const QString &objectName) const { return 
 void TfrmSaleShoukuan::setTitle(bool editing)
 {
     m_title->setText(QStringLiteral(" 销售回款单 - ") + (editing ? QStringLiteral("编辑") : QStringLiteral("新增")));
+    m_watch->markCurrent();
 }
 
 void TfrmSaleShoukuan::refillPeopleLists()
@@ -237,6 +245,8 @@ void TfrmSaleShoukuan::CopyBalance(QLabel *panel)
 
 bool TfrmSaleShoukuan::SaveReceiptCommand()
 {
+    if (!MaySaveOverOtherEdits(*m_watch, this, [this] { LoadReceiptToEntry(m_interId); }))
+        return false;
     Receipt receipt = receiptOnScreen();
     ReceiptSaveResult r;
     {
@@ -268,6 +278,7 @@ bool TfrmSaleShoukuan::SaveReceiptCommand()
     m_billNo->setText(r.saved.billNo);
     setTitle(true);
     m_unsaved->markClean();
+    emit DocumentEvents::instance()->saved(ReceiptKind.table, m_interId, this);
     ShowStatusMessage(QStringLiteral("收款单 ") + r.saved.billNo + QStringLiteral(" 已保存"));
     if (SysParas.SaveHint == QLatin1String("1"))
         ShowInformation(ReceiptTexts::Saved, AppTexts::MessageTitle, this);

@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 class StringGrid;
+class DocumentWatch;
 class UnsavedChanges;
 
 class TfrmSaleShoukuan : public QWidget {
@@ -74,6 +75,7 @@ public:
     StringGrid *advgrid() const { return m_grid; }
     QToolButton *button(const QString &objectName) const;
     UnsavedChanges *unsavedChanges() const { return m_unsaved; }
+    DocumentWatch *documentWatch() const { return m_watch; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -84,6 +86,8 @@ private:
     QWidget *buildEntry();
     QWidget *buildBalances();
     QWidget *buildList();
+    // Called whenever a receipt was loaded, saved or started: the window
+    // then shows what is stored.
     void setTitle(bool editing);
     void showNewReceipt();
     // With unsaved edits, asks whether to save them first; false when the receipt stays.
@@ -106,6 +110,7 @@ private:
     PeriodMenu *m_periods;
     StringGrid *m_grid;
     UnsavedChanges *m_unsaved = nullptr;
+    DocumentWatch *m_watch;
 };
 
 // Opens the receipt window: on a new receipt (interId 0; an open receipt

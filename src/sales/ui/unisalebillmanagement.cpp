@@ -8,6 +8,7 @@
 #include "platform/PeriodMenu.h"
 #include "platform/StringGrid.h"
 #include "platform/WindowParts.h"
+#include "sales/DocumentEvents.h"
 #include "sales/DocumentLists.h"
 #include "sales/ui/uniSaleBill.h"
 #include "sales/ui/uniSaleQuote.h"
@@ -215,6 +216,7 @@ void Tfrmsalebillmanagement::DeleteSelected()
     if (AskYesNo(DeleteQuestion(m_kind, m_grid->cells(), row), AppTexts::MessageTitle, this)) {
         WaitCursor wait;
         DeleteListedDocument(m_db, m_kind, interId);
+        emit DocumentEvents::instance()->deleted(ListedTable(m_kind), interId, this);
     }
     Search();
 }

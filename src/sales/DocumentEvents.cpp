@@ -1,0 +1,7 @@
+#include "sales/DocumentEvents.h"
+
+DocumentEvents *DocumentEvents::instance()
+{
+    static DocumentEvents events;
+    return &events;
+}

@@ -1,0 +1,203 @@
+// A quote, bill or receipt open in a window while another window saves or
+// deletes it: the caption says so, and a save never overwrites unseen what
+// the other window stored.
+
+#include "core/SqlUtil.h"
+#include "platform/Clock.h"
+#include "platform/MessageBoxes.h"
+#include "platform/StringGrid.h"
+#include "platform/UnsavedChanges.h"
+#include "sales/DocumentList.h"
+#include "sales/DocumentWatch.h"
+#include "sales/ui/uniSaleBill.h"
+#include "sales/ui/uniSaleQuote.h"
+#include "sales/ui/uniSaleShoukuan.h"
+#include "sales/ui/unisalebillmanagement.h"
+#include "support/TestDataFile.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QtTest>
+#include <memory>
+
+namespace {
+// A document window of one kind and its commands.
+struct Opened {
+    std::unique_ptr<QWidget> window;
+    QLineEdit *memo = nullptr;
+    std::function<bool()> save;
+    std::function<int()> interId;
+};
+
+Opened open(ListedKind kind, const QSqlDatabase &db, int interId)
+{
+    Opened o;
+    if (kind == ListedKind::Receipt) {
+        auto *w = new TfrmSaleShoukuan(db, interId);
+        o.window.reset(w);
+        o.memo = w->edmemo();
+        o.save = [w] { return w->SaveReceiptCommand(); };
+        o.interId = [w] { return w->InterId(); };
+        if (interId == 0) {
+            w->edcs()->setEditText("甲公司");
+            w->edamount()->setText("100");
+        }
+        return o;
+    }
+    SalesDocumentWindow *w = nullptr;
+    if (kind == ListedKind::Quote) {
+        auto *q = new TfrmSaleQuote(db, interId);
+        o.save = [q] { return q->SaveQuoteCommand(); };
+        w = q;
+    } else {
+        auto *b = new TfrmSaleBill(db, interId);
+        o.save = [b] { return b->SaveBillCommand(); };
+        w = b;
+    }
+    o.window.reset(w);
+    o.memo = w->edmemo();
+    o.interId = [w] { return w->InterId(); };
+    if (interId == 0) {
+        w->edcs()->setEditText("甲公司");
+        GridCells &cells = w->advgrid()->cells();
+        cells.setCell(DocCol::Model, 1, "YJV");
+        cells.setCell(DocCol::Spec, 1, "3*95");
+        cells.setCell(DocCol::Qty, 1, "5");
+    }
+    return o;
+}
+
+QString titleOf(QWidget *w)
+{
+    QCoreApplication::processEvents();  // the unsaved-edits mark follows an edit
+    return w->windowTitle();
+}
+
+// A stored document of kind, made by a window of its own.
+int storedDocument(ListedKind kind, const QSqlDatabase &db)
+{
+    Opened first = open(kind, db, 0);
+    if (!first.save())
+        return 0;
+    return first.interId();
+}
+
+void kinds()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("quote") << int(ListedKind::Quote);
+    QTest::newRow("bill") << int(ListedKind::Bill);
+    QTest::newRow("receipt") << int(ListedKind::Receipt);
+}
+}  // namespace
+
+class TestDocumentsChangedElsewhere : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { SetTodayForTesting(QDate(2026, 3, 14)); }
+    void cleanup() { SetTodayForTesting(QDate()); }
+
+    void aSaveElsewhereIsNotOverwrittenUnseen_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("reload");
+        for (const auto &[name, kind] : {std::pair{"quote", ListedKind::Quote}, std::pair{"bill", ListedKind::Bill},
+                                         std::pair{"receipt", ListedKind::Receipt}}) {
+            QTest::newRow(QByteArray(name) + " 重新载入 shows the other version") << int(kind) << true;
+            QTest::newRow(QByteArray(name) + " declined saves over it") << int(kind) << false;
+        }
+    }
+    void aSaveElsewhereIsNotOverwrittenUnseen()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, reload);
+        TestDataFile f;
+        MessageBoxHook hook;
+        const int id = storedDocument(ListedKind(kind), f.db());
+        QVERIFY(id != 0);
+        const QString table = ListedTable(ListedKind(kind));
+        Opened a = open(ListedKind(kind), f.db(), id), b = open(ListedKind(kind), f.db(), id);
+        const QString caption = titleOf(b.window.get());
+
+        a.memo->setText("甲改");
+        QVERIFY(a.save());
+        QCOMPARE(titleOf(a.window.get()), caption);
+        QCOMPARE(titleOf(b.window.get()), caption + "（已被修改）");
+
+        b.memo->setText("乙改");
+        QCOMPARE(titleOf(b.window.get()), caption + "（已被修改） *");
+        hook.clear();
+        hook.answerNext(reload ? QMessageBox::Yes : QMessageBox::No);
+        QCOMPARE(b.save(), !reload);
+        QCOMPARE(hook.shown().first().text, DocumentWatch::ReloadQuestion);
+        const QString stored = f.value(QString("select fmemo from %1 where FInterID=%2").arg(table).arg(id)).toString();
+        if (reload) {
+            QCOMPARE(stored, QString("甲改"));
+            QCOMPARE(b.memo->text(), QString("甲改"));
+            QCOMPARE(titleOf(b.window.get()), caption);
+            QVERIFY(!UnsavedChangesOf(b.window.get())->isModified());
+            QCOMPARE(titleOf(a.window.get()), caption);
+        } else {
+            // Seen and declined: the save goes on, and now the first window is behind.
+            QCOMPARE(stored, QString("乙改"));
+            QCOMPARE(titleOf(b.window.get()), caption);
+            QCOMPARE(titleOf(a.window.get()), caption + "（已被修改）");
+        }
+        QCOMPARE(b.interId(), id);
+    }
+
+    void aSaveWithoutNewsAsksNothing_data() { kinds(); }
+    void aSaveWithoutNewsAsksNothing()
+    {
+        QFETCH(int, kind);
+        TestDataFile f;
+        MessageBoxHook hook;
+        const int id = storedDocument(ListedKind(kind), f.db());
+        Opened a = open(ListedKind(kind), f.db(), id);
+        // A second window on a new document and its save concern the first one not.
+        Opened other = open(ListedKind(kind), f.db(), 0);
+        QVERIFY(other.save());
+        hook.clear();
+        a.memo->setText("改");
+        QVERIFY(a.save());
+        QCOMPARE(hook.shown().size(), 0);
+    }
+
+    void deletedInBillManagement_data() { kinds(); }
+    void deletedInBillManagement()
+    {
+        QFETCH(int, kind);
+        TestDataFile f;
+        MessageBoxHook hook;
+        const int id = storedDocument(ListedKind(kind), f.db());
+        Opened a = open(ListedKind(kind), f.db(), id);
+        const QString caption = titleOf(a.window.get());
+
+        Tfrmsalebillmanagement m(f.db());
+        m.SetKind(ListedKind(kind));
+        int row = 0;
+        for (int r = 1; r <= m.advgrid()->cells().rowCount(); ++r)
+            if (ListedInterId(m.advgrid()->cells(), r) == id)
+                row = r;
+        QVERIFY(row != 0);
+        m.advgrid()->setCurrentCell(2, row);
+        hook.clear();
+        m.DeleteSelected();  // answered Yes
+        QCOMPARE(
+            f.value(QString("select count(*) from %1 where FInterID=%2").arg(ListedTable(ListedKind(kind))).arg(id))
+                .toInt(),
+            0);
+        QCOMPARE(titleOf(a.window.get()), caption + "（已被删除）");
+
+        // Its save offers to store it as a new document; no reload is offered.
+        hook.clear();
+        hook.answerNext(QMessageBox::No);
+        a.memo->setText("改");
+        QVERIFY(!a.save());
+        QVERIFY(!hook.texts().contains(DocumentWatch::ReloadQuestion));
+        QCOMPARE(titleOf(a.window.get()), caption + "（已被删除） *");
+    }
+};
+
+QTEST_MAIN(TestDocumentsChangedElsewhere)
+#include "test_documents_changed_elsewhere.moc"
