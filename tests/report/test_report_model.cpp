@@ -6,8 +6,11 @@
 #include "report/model/TextLayout.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTest>
+
+#include <cmath>
 
 using namespace ReportTest;
 
@@ -131,6 +134,66 @@ private slots:
             return;
         }
         QCOMPARE(cell->MinHeight, lines * lineHeight() + topWidth + bottomWidth + 2);
+    }
+
+    // Lines break after spaces and next to Chinese characters, never inside a
+    // code or a number unless it is wider than the whole line. Each cell is
+    // exactly as wide as `fits` in the default font.
+    void wrapKeepsCodesWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("fits");
+        QTest::addColumn<QString>("lines");  // joined with "|"
+        QTest::newRow("contract code after a label") << "合同 HT-HD-20261213"
+                                                     << "HT-HD-20261213"
+                                                     << "合同 |HT-HD-20261213";
+        QTest::newRow("two invoice codes") << "FP20261213001 FP20261213002"
+                                           << "FP20261213001 FP"
+                                           << "FP20261213001 |FP20261213002";
+        QTest::newRow("specification then Chinese") << "3×240+1×120电缆"
+                                                    << "3×240+1×120电"
+                                                    << "3×240+1×120电|缆";
+        QTest::newRow("negative amount after Chinese") << "合计-1,234.56"
+                                                       << "合计-1,234"
+                                                       << "合计|-1,234.56";
+        QTest::newRow("paths and times") << "a/b_c.d 12:30"
+                                         << "a/b_c.d 1"
+                                         << "a/b_c.d |12:30";
+        QTest::newRow("everything fits") << "HT-HD-20261213 电缆"
+                                         << "HT-HD-20261213 电缆"
+                                         << "HT-HD-20261213 电缆";
+        QTest::newRow("Chinese wraps between characters") << "中华人民共和国"
+                                                          << "中华人"
+                                                          << "中华人|民共和|国";
+        QTest::newRow("a comma stays with its character") << "电缆，电线"
+                                                          << "电缆，"
+                                                          << "电缆，|电线";
+        QTest::newRow("a too long number breaks by characters") << "0123456789012"
+                                                                << "01234"
+                                                                << "01234|56789|012";
+        QTest::newRow("a too long code after a label") << "单号 202612130011"
+                                                       << "202612"
+                                                       << "单号 |202612|130011";
+        QTest::newRow("line breaks kept") << "HT-1\r\nHT-2\nHT-3"
+                                          << "HT-1 HT-2 HT-3"
+                                          << "HT-1|HT-2|HT-3";
+    }
+    void wrapKeepsCodesWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, fits);
+        QFETCH(QString, lines);
+        const TLogFont font = DefaultLogFont();
+        const int width = int(std::ceil(QFontMetricsF(FontOfLogFont(font)).horizontalAdvance(fits)));
+        const TWrappedText wrapped = WrapText(text, font, width);
+        QStringList got;
+        for (const TWrappedLine &line : wrapped.lines) {
+            got << wrapped.text.mid(line.start, line.length);
+            QVERIFY(line.width <= width);
+        }
+        QCOMPARE(got.join('|'), lines);
+        // Row heights come from the same lines the painter draws.
+        QCOMPARE(MeasureTextHeight(text, font, width), int(got.size()) * lineHeight());
     }
 
     void crLfIsOneLineTaller()

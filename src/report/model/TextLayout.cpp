@@ -1,7 +1,7 @@
 #include "report/model/TextLayout.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
-#include <QTextLayout>
 
 namespace {
 const QChar kSeparator = QChar::LineSeparator;
@@ -25,6 +25,128 @@ QString withSeparators(const QString &text)
     }
     return out;
 }
+
+// A code or a number ("HT-HD-20261213", "3×240+1×120", "-1,234.56") reads
+// wrongly when split, so lines break only after spaces and next to Chinese
+// characters; a run wider than the whole line breaks between characters.
+bool isWide(char32_t c)
+{
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+// Closing marks stay with what they close, opening marks with what they open.
+bool closes(char32_t c)
+{
+    const QChar::Category k = QChar::category(c);
+    return k == QChar::Punctuation_Close || k == QChar::Punctuation_FinalQuote || k == QChar::Punctuation_Other;
+}
+
+bool opens(char32_t c)
+{
+    const QChar::Category k = QChar::category(c);
+    return k == QChar::Punctuation_Open || k == QChar::Punctuation_InitialQuote;
+}
+
+bool isBlank(char32_t c) { return QChar::isSpace(c); }
+
+bool mayBreakBetween(char32_t before, char32_t after)
+{
+    if (isBlank(after))
+        return false;
+    if (isBlank(before))
+        return true;
+    return (isWide(before) || isWide(after)) && !closes(after) && !opens(before);
+}
+
+char32_t codePointAt(const QString &text, int i)
+{
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+        return QChar::surrogateToUcs4(c, text.at(i + 1));
+    return c.unicode();
+}
+
+int codePointLength(const QString &text, int i) { return codePointAt(text, i) > 0xFFFF ? 2 : 1; }
+
+// Fills lines greedily with the unbreakable runs of a paragraph, each run
+// followed by the blanks after it; blanks that end a line take no width.
+class LineBreaker {
+public:
+    LineBreaker(const QString &text, const QFont &font, int width, std::vector<TWrappedLine> &lines)
+        : m_text(text), m_metrics(font), m_width(width), m_lines(lines)
+    {
+    }
+
+    void wrapParagraph(int start, int end) const
+    {
+        int lineStart = start;
+        qreal used = 0;
+        for (int run = start; run < end;) {
+            char32_t last = codePointAt(m_text, run);
+            int runEnd = run + codePointLength(m_text, run);
+            while (runEnd < end && !mayBreakBetween(last, codePointAt(m_text, runEnd))) {
+                last = codePointAt(m_text, runEnd);
+                runEnd += codePointLength(m_text, runEnd);
+            }
+            int inkEnd = runEnd;
+            while (inkEnd > run && isBlank(m_text.at(inkEnd - 1).unicode()))
+                --inkEnd;
+            const qreal ink = advance(run, inkEnd);
+            if (run > lineStart && used + ink > m_width) {
+                addLine(lineStart, run);
+                lineStart = run;
+                used = 0;
+            }
+            if (run == lineStart && ink > m_width) {
+                lineStart = breakByCharacters(run, inkEnd);
+                used = advance(lineStart, runEnd);
+            } else {
+                used += advance(run, runEnd);
+            }
+            run = runEnd;
+        }
+        addLine(lineStart, end);
+    }
+
+private:
+    qreal advance(int start, int end) const
+    {
+        return end > start ? m_metrics.horizontalAdvance(m_text.mid(start, end - start)) : 0;
+    }
+
+    // Emits the full lines of a run too wide for any line; returns where the
+    // rest of the run starts.
+    int breakByCharacters(int start, int end) const
+    {
+        qreal used = 0;
+        for (int i = start; i < end;) {
+            const int n = codePointLength(m_text, i);
+            const qreal w = advance(i, i + n);
+            if (i > start && used + w > m_width) {
+                addLine(start, i);
+                start = i;
+                used = 0;
+            }
+            used += w;
+            i += n;
+        }
+        return start;
+    }
+
+    void addLine(int start, int end) const
+    {
+        int inkEnd = end;
+        while (inkEnd > start && isBlank(m_text.at(inkEnd - 1).unicode()))
+            --inkEnd;
+        m_lines.push_back({start, end - start, advance(start, inkEnd)});
+    }
+
+    const QString &m_text;
+    const QFontMetricsF m_metrics;
+    const int m_width;
+    std::vector<TWrappedLine> &m_lines;
+};
 }  // namespace
 
 TWrappedText WrapText(const QString &text, const TLogFont &font, int width)
@@ -36,25 +158,13 @@ TWrappedText WrapText(const QString &text, const TLogFont &font, int width)
     result.text = withSeparators(text);
     if (result.text.endsWith(kSeparator))
         result.text.chop(1);
-    if (result.text.isEmpty()) {
-        result.lines.push_back({});
-        return result;
+    const LineBreaker breaker(result.text, FontOfLogFont(font), qMax(0, width), result.lines);
+    int start = 0;
+    for (int end = int(result.text.indexOf(kSeparator)); end >= 0; end = int(result.text.indexOf(kSeparator, start))) {
+        breaker.wrapParagraph(start, end);
+        start = end + 1;
     }
-    QTextLayout layout(result.text, FontOfLogFont(font));
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.setCacheEnabled(false);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(qMax(0, width));
-        int length = line.textLength();
-        // The separator that ended a line is not part of its text.
-        if (length > 0 && result.text.at(line.textStart() + length - 1) == kSeparator)
-            --length;
-        result.lines.push_back({line.textStart(), length, line.naturalTextWidth()});
-    }
-    layout.endLayout();
+    breaker.wrapParagraph(start, int(result.text.size()));
     return result;
 }
 

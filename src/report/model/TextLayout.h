@@ -1,7 +1,8 @@
 #pragma once
 // Word-wrapped cell text, measured and drawn by the same rules: breaks at
-// carriage returns and line feeds, wraps at word boundaries and between
-// Chinese characters, and breaks a word that is wider than the line.
+// carriage returns and line feeds, wraps after spaces and between Chinese
+// characters (never inside a code or number such as "HT-HD-20261213"), and
+// breaks a run that is wider than the line between characters.
 // Every line is as high as the font's ascent plus descent.
 
 #include "report/model/LogFont.h"
