@@ -29,8 +29,9 @@ private slots:
         // −2,150 is less than a step: nothing, and not "-0.00".
         QTest::newRow("fall within a step") << 168.0 << 72150.0 << 70000.0 << 3000.0 << "0.00";
         QTest::newRow("no move") << 168.0 << 72150.0 << 72150.0 << 3000.0 << "0.00";
-        // 76,000.1 − 70,000.1 is 6,000 to the cent but not in binary: still two whole steps.
-        QTest::newRow("exact steps in fractions") << 168.0 << 70000.1 << 76000.1 << 3000.0 << "1008.00";
+        // 900.9 is exactly three steps of 300.3, yet 2.99999999999998 in binary:
+        // 3 × 300.3 × 168 / 1000 = 151.3512.
+        QTest::newRow("exact steps in fractions") << 168.0 << 70000.0 << 70900.9 << 300.3 << "151.35";
         // 2 × 1,000 × 42.5 / 1000 = 85.
         QTest::newRow("fractional K") << 42.5 << 70000.0 << 72999.0 << 1000.0 << "85.00";
     }
@@ -57,9 +58,9 @@ private slots:
         QTest::newRow("3.0% at 3%") << 168.0 << 70000.0 << 72100.0 << 3.0 << "352.80";
         QTest::newRow("3.0% fall at 3%") << 168.0 << 70000.0 << 67900.0 << 3.0 << "-352.80";
         QTest::newRow("2.9% fall under 3%") << 168.0 << 70000.0 << 67970.0 << 3.0 << "0.00";
-        // 3 % of 72,150 is 2,164.5, a move whose quotient is not exact in binary;
-        // 168 × 2,164.5 / 1000 = 363.636.
-        QTest::newRow("3% of an odd base") << 168.0 << 72150.0 << 74314.5 << 3.0 << "363.64";
+        // 2,100.03 / 70,001 is exactly 3 %, yet 2.9999999999999987 in binary:
+        // 168 × 2,100.03 / 1000 = 352.80504.
+        QTest::newRow("3% in fractions") << 168.0 << 70001.0 << 72101.03 << 3.0 << "352.81";
         // Threshold 0 always applies: 168 × 1 / 1000 = 0.168.
         QTest::newRow("threshold 0, tiny move") << 168.0 << 70000.0 << 70001.0 << 0.0 << "0.17";
         // 1 × 5 / 1000 = 0.005 rounds half away from zero, either way.
