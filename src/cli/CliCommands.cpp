@@ -4,6 +4,7 @@
 #include "cli/CliDocument.h"
 #include "cli/CliInquiry.h"
 #include "cli/CliKnowledge.h"
+#include "cli/CliMetal.h"
 #include "cli/CliPrint.h"
 #include "cli/CliRender.h"
 #include "cli/CliStatement.h"
@@ -79,7 +80,18 @@ const QString kUsage = QStringLiteral(
     "  setting 信用控制 [关闭|提醒|禁止]\n"
     "                    显示或设置信用控制\n"
     "  inquiry FILE [--customer NAME] --out OUT.csv\n"
-    "                    询价单（.xlsx、.xls、.csv）与产品库匹配，每行一条写入 CSV\n");
+    "                    询价单（.xlsx、.xls、.csv）与产品库匹配，每行一条写入 CSV\n"
+    "  metal set copper|aluminium DATE PRICE [--source TEXT]\n"
+    "                    存入或替换当天的铜/铝价格（元/吨）\n"
+    "  metal import FILE\n"
+    "                    从 .xlsx、.xls、.csv 导入金属价格（日期、金属、价格；全部或不导入），输出存入的条数\n"
+    "  metal list copper|aluminium [--from DATE] [--to DATE]\n"
+    "                    每天一行 日期<TAB>价格，从早到晚\n"
+    "  metal average copper|aluminium --from DATE --to DATE\n"
+    "                    期间内每日价格的平均值\n"
+    "  metal adjust --rule formula|step|percent [--k KG_PER_KM] --base A --current B [--threshold PCT]\n"
+    "               [--step YUAN_PER_TONNE] [--rate-up PCT] [--rate-down PCT] [--price PRICE_PER_KM]\n"
+    "                    按铜价联动规则计算调价\n");
 
 enum class Schema { MustBeCurrent, AnyRelease };
 
@@ -267,6 +279,8 @@ const std::pair<const char *, std::function<int(CliContext &)>> kCommands[] = {
         return withData(c, [&](const Connector &connect) { return RunCustomer(c.args, connect, c.out, c.err); }); }},
     {"setting", [](CliContext &c) {
         return withData(c, [&](const Connector &connect) { return RunSetting(c.args, connect, c.out, c.err); }); }},
+    {"metal", [](CliContext &c) {
+        return withData(c, [&](const Connector &connect) { return RunMetal(c.args, connect, c.out, c.err); }); }},
 };
 // clang-format on
 }  // namespace

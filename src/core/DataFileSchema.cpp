@@ -110,6 +110,8 @@ std::vector<TableDef> buildTables()
         {QStringLiteral("cqidcounter"), {T("FTableName"), I("FLastID")}},
         // The inquiry columns a customer's list was read with when chosen by hand.
         {QStringLiteral("cqinquirycolumns"), {T("FCustomer"), T("FColumns")}},
+        // Daily metal prices in yuan per tonne, one row per metal (铜/铝) and day.
+        {QStringLiteral("cqmetalprice"), {T("FMetal"), D("FDate"), R("FPrice"), T("FSource")}},
     };
 }
 
@@ -155,6 +157,7 @@ const IndexDef kIndexes[] = {
     {"ix_rcbody_interid", "RC_BODY", "FInterID, FEntryID"},
     {"ix_changeprice_id", "cqchangeprice", "finterid"},
     {"ix_inquirycolumns_customer", "cqinquirycolumns", "FCustomer"},
+    {"ix_metalprice_metal_date", "cqmetalprice", "FMetal, FDate"},
 };
 }  // namespace
 

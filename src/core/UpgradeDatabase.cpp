@@ -52,8 +52,8 @@ const GridRow kGridRows[] = {
 };
 // clang-format on
 
-const char *kLateTables[] = {"cqchangeprice", "cqfriendhint", "p_Main",  "p_Detail",
-                             "p_Linker",      "RC_BODY",      "RC_HEAD", "cqidcounter", "cqinquirycolumns"};
+const char *kLateTables[] = {"cqchangeprice", "cqfriendhint", "p_Main",      "p_Detail",         "p_Linker",
+                             "RC_BODY",       "RC_HEAD",      "cqidcounter", "cqinquirycolumns", "cqmetalprice"};
 
 QString S(const char *text) { return QString::fromUtf8(text); }
 

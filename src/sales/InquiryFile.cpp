@@ -1,95 +1,8 @@
 #include "sales/InquiryFile.h"
 
-#include "platform/Gbk.h"
+#include "platform/CsvFile.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
-
-namespace {
-[[noreturn]] void refuse(const QString &path, const QString &why)
-{
-    throw SpreadsheetError(QStringLiteral("询价单【%1】不能读取：%2。").arg(path, why));
-}
-}  // namespace
-
-QString DecodeInquiryCsv(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        return FromGb18030(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text;
-}
-
-InquiryCells ParseInquiryCsv(const QString &text, const QString &path, const SpreadsheetLimits &limits)
-{
-    const qsizetype firstEnd = text.indexOf(QLatin1Char('\n'));
-    const QStringView firstLine = QStringView(text).left(firstEnd < 0 ? text.size() : firstEnd);
-    const QChar separator = firstLine.contains(QLatin1Char('\t')) && !firstLine.contains(QLatin1Char(','))
-                                ? QLatin1Char('\t')
-                                : QLatin1Char(',');
-    InquiryCells rows;
-    QStringList row;
-    QString field;
-    qsizetype width = 0;
-    qint64 cells = 0;
-    bool quoted = false, fieldStarted = false;
-    const auto endField = [&] {
-        if (row.size() >= limits.maxColumns)
-            refuse(path, QStringLiteral("超过 %1 列").arg(limits.maxColumns));
-        row << field;
-        field.clear();
-        fieldStarted = false;
-    };
-    const auto endRow = [&] {
-        endField();
-        if (rows.size() >= limits.maxRows)
-            refuse(path, QStringLiteral("超过 %1 行").arg(limits.maxRows));
-        cells += row.size();
-        width = std::max(width, row.size());
-        if (cells > limits.maxCells || qint64(rows.size() + 1) * width > limits.maxCells)
-            refuse(path, QStringLiteral("超过 %1 个单元格").arg(limits.maxCells));
-        rows << row;
-        row.clear();
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QChar(0))
-            refuse(path, QStringLiteral("文件中有二进制数据，不是文本文件"));
-        if (quoted) {
-            if (c == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-                field += c;
-                ++i;
-            } else if (c == QLatin1Char('"')) {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == QLatin1Char('"') && !fieldStarted) {
-            quoted = fieldStarted = true;
-        } else if (c == separator) {
-            endField();
-        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            endRow();
-        } else {
-            field += c;
-            fieldStarted = true;
-        }
-    }
-    if (quoted)
-        refuse(path, QStringLiteral("引号没有结束"));
-    if (!field.isEmpty() || !row.isEmpty())
-        endRow();
-    for (QStringList &r : rows)
-        while (r.size() < width)
-            r << QString();
-    return rows;
-}
 
 InquiryFile::InquiryFile(const QString &path, const SpreadsheetLimits &limits) : m_path(path), m_limits(limits)
 {
@@ -107,10 +20,5 @@ InquiryCells InquiryFile::sheet(int index) const
 {
     if (!m_csv)
         return ReadSpreadsheetSheet(m_path, index, m_limits);
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        refuse(m_path, file.errorString());
-    if (file.size() > m_limits.maxFileBytes)
-        refuse(m_path, QStringLiteral("文件超过 %1 MB").arg(m_limits.maxFileBytes >> 20));
-    return ParseInquiryCsv(DecodeInquiryCsv(file.readAll()), m_path, m_limits);
+    return ReadCsvFile(m_path, m_limits);
 }

@@ -1,0 +1,169 @@
+// The metal price series: a day set twice keeps one price, ranges and means
+// take both ends, a store is all or nothing, and price files are read from
+// every kind the import takes with each bad row named.
+#include "core/SqlUtil.h"
+#include "costing/MetalPrices.h"
+#include "platform/Gbk.h"
+#include "platform/GridCells.h"
+#include "support/TestDataFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+MetalPrice price(Metal metal, const char *day, double yuan, const QString &source = {})
+{
+    return {metal, QDate::fromString(QString::fromLatin1(day), Qt::ISODate), yuan, source};
+}
+
+QStringList days(const QList<MetalPrice> &prices)
+{
+    QStringList texts;
+    for (const MetalPrice &p : prices)
+        texts << p.date.toString(Qt::ISODate) + '=' + QString::number(p.price);
+    return texts;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+}  // namespace
+
+class TestMetalPrices : public QObject {
+    Q_OBJECT
+private slots:
+    void parsesMetalsAndDays()
+    {
+        QCOMPARE(ParseMetal(" Copper "), Metal::Copper);
+        QCOMPARE(ParseMetal("铝"), Metal::Aluminium);
+        QCOMPARE(ParseMetal("ALUMINIUM"), Metal::Aluminium);
+        QVERIFY(!ParseMetal("aluminum"));
+        QVERIFY(!ParseMetal("镀锡铜"));
+        QCOMPARE(ParseIsoDay("2026-02-28"), QDate(2026, 2, 28));
+        for (const char *bad : {"2026-02-30", "2026-2-28", "20260228", "2026/02/28", "", "2026-02-28x"})
+            QVERIFY2(!ParseIsoDay(bad).isValid(), bad);
+    }
+
+    void storesReplacesAndAverages()
+    {
+        TestDataFile f;
+        StoreMetalPrices(f.db(),
+                         {price(Metal::Copper, "2026-03-03", 72500), price(Metal::Copper, "2026-03-02", 72000),
+                          price(Metal::Aluminium, "2026-03-02", 19000), price(Metal::Copper, "2026-03-04", 73000)});
+        // Setting a day again replaces its price and source, for that metal only.
+        StoreMetalPrices(f.db(), {price(Metal::Copper, "2026-03-04", 73100.5, "长江现货1#铜")});
+        QCOMPARE(f.value("select count(*) from cqmetalprice").toInt(), 4);
+        QCOMPARE(days(LoadMetalPrices(f.db(), Metal::Copper)),
+                 QStringList({"2026-03-02=72000", "2026-03-03=72500", "2026-03-04=73100.5"}));
+        QCOMPARE(LoadMetalPrices(f.db(), Metal::Copper, QDate(2026, 3, 4)).first().source, QString("长江现货1#铜"));
+        QCOMPARE(days(LoadMetalPrices(f.db(), Metal::Copper, QDate(2026, 3, 3), QDate(2026, 3, 3))),
+                 QStringList({"2026-03-03=72500"}));
+        QCOMPARE(days(LoadMetalPrices(f.db(), Metal::Copper, {}, QDate(2026, 3, 2))),
+                 QStringList({"2026-03-02=72000"}));
+        QCOMPARE(days(LoadMetalPrices(f.db(), Metal::Aluminium)), QStringList({"2026-03-02=19000"}));
+        // (72,000 + 72,500 + 73,100.5) / 3 = 72,533.5: both ends count.
+        QCOMPARE(AverageMetalPrice(f.db(), Metal::Copper, QDate(2026, 3, 2), QDate(2026, 3, 4)), 72533.5);
+        QCOMPARE(AverageMetalPrice(f.db(), Metal::Copper, QDate(2026, 3, 3), QDate(2026, 3, 31)), 72800.25);
+        QVERIFY(!AverageMetalPrice(f.db(), Metal::Aluminium, QDate(2026, 3, 3), QDate(2026, 3, 31)));
+    }
+
+    void storeIsAllOrNothing()
+    {
+        TestDataFile f;
+        StoreMetalPrices(f.db(), {price(Metal::Copper, "2026-03-02", 72000)});
+        // A store that fails half-way leaves the series as it was.
+        RunSql(f.db(), "create trigger refuse_aluminium before insert on cqmetalprice when new.FMetal='铝' "
+                       "begin select raise(abort, 'refused'); end");
+        QVERIFY_THROWS_EXCEPTION(DbError, StoreMetalPrices(f.db(), {price(Metal::Copper, "2026-03-02", 80000),
+                                                                    price(Metal::Aluminium, "2026-03-02", 19000)}));
+        QCOMPARE(days(LoadMetalPrices(f.db(), Metal::Copper)), QStringList({"2026-03-02=72000"}));
+    }
+
+    void readsCsvInEitherEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QString text =
+            "日期,金属,价格,来源\r\n2026-03-02,铜,72000,长江现货1#铜\r\n\r\n2026-03-02,aluminium,19000.5,\r\n";
+        QTest::newRow("utf-8") << text.toUtf8();
+        QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+        QTest::newRow("gb18030") << ToGb18030(text);
+    }
+    void readsCsvInEitherEncoding()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("p.csv"), bytes);
+        const MetalPriceRows rows = ReadMetalPriceFile(dir.filePath("p.csv"));
+        QCOMPARE(rows.faults, QStringList());
+        QCOMPARE(rows.prices.size(), 2);
+        QCOMPARE(rows.prices.at(0).metal, Metal::Copper);
+        QCOMPARE(rows.prices.at(0).source, QString("长江现货1#铜"));
+        QCOMPARE(rows.prices.at(1).metal, Metal::Aluminium);
+        QCOMPARE(rows.prices.at(1).price, 19000.5);
+    }
+
+    void findsColumnsByHeaderOrOrder()
+    {
+        QTemporaryDir dir;
+        // Named columns in another order; a spreadsheet day number (46023 is 2026-01-01).
+        writeFile(dir.filePath("named.csv"), "Price,Metal,Date\n72000,copper,46023\n");
+        const MetalPriceRows named = ReadMetalPriceFile(dir.filePath("named.csv"));
+        QCOMPARE(named.faults, QStringList());
+        QCOMPARE(named.prices.size(), 1);
+        QCOMPARE(named.prices.first().date, QDate(2026, 1, 1));
+        QCOMPARE(named.prices.first().price, 72000.0);
+        // A header of other words: date, metal, price in that order.
+        writeFile(dir.filePath("plain.csv"), "d,m,p\n2026-01-05,Al,1\n2026-01-06,铝,19100\n");
+        const MetalPriceRows plain = ReadMetalPriceFile(dir.filePath("plain.csv"));
+        QCOMPARE(plain.faults, QStringList({"第2行：金属【Al】不是铜或铝"}));
+        QCOMPARE(days(plain.prices), QStringList({"2026-01-06=19100"}));
+    }
+
+    void namesEveryBadRow()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("bad.csv"), "date,metal,price\n"
+                                           "2026-02-30,copper,72000\n"
+                                           "2026-03-02,copper,0\n"
+                                           "2026-03-03,copper,-5\n"
+                                           "2026-03-04,copper,七万\n"
+                                           "2026-03-05,copper,72000\n"
+                                           "03/06/2026,zinc,\n");
+        const MetalPriceRows rows = ReadMetalPriceFile(dir.filePath("bad.csv"));
+        QCOMPARE(rows.faults,
+                 QStringList({"第2行：日期【2026-02-30】不是 YYYY-MM-DD 的日期", "第3行：价格【0】不是正数",
+                              "第4行：价格【-5】不是正数", "第5行：价格【七万】不是正数",
+                              "第7行：日期【03/06/2026】不是 YYYY-MM-DD 的日期；金属【zinc】不是铜或铝；"
+                              "价格【】不是正数"}));
+        QCOMPARE(rows.prices.size(), 1);
+    }
+
+    void readsWorkbooks()
+    {
+        GridCells grid;
+        grid.setColumnCount(3);
+        grid.setRowCount(2);
+        const QStringList header = {"日期", "金属", "价格"};
+        for (int c = 0; c < 3; ++c)
+            grid.setCell(c + 1, 0, header.at(c));
+        const QStringList rows[] = {{"2026-03-02", "铜", "72000"}, {"2026-03-03", "铝", "19000"}};
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c)
+                grid.setCell(c + 1, r + 1, rows[r].at(c));
+        grid.renumber();
+        QTemporaryDir dir;
+        WriteGridXlsx(grid, dir.filePath("p.xlsx"), "价格");
+        const MetalPriceRows read = ReadMetalPriceFile(dir.filePath("p.xlsx"));
+        QCOMPARE(read.faults, QStringList());
+        QCOMPARE(days(read.prices), QStringList({"2026-03-02=72000", "2026-03-03=19000"}));
+        QVERIFY_THROWS_EXCEPTION(SpreadsheetError, ReadMetalPriceFile(dir.filePath("p.txt")));
+        QVERIFY_THROWS_EXCEPTION(SpreadsheetError, ReadMetalPriceFile(dir.filePath("missing.csv")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMetalPrices)
+#include "test_metal_prices.moc"
