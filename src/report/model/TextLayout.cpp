@@ -80,6 +80,11 @@ public:
 
     void wrapParagraph(int start, int end) const
     {
+        // Most cells hold one line that fits: measured once, not run by run.
+        if (advance(start, end) <= m_width) {
+            addLine(start, end);
+            return;
+        }
         int lineStart = start;
         qreal used = 0;
         for (int run = start; run < end;) {
