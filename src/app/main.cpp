@@ -3,6 +3,8 @@
 #include "app/uniMain.h"
 #include "core/AppHome.h"
 #include "core/SqlUtil.h"
+#include "core/DataLocationSetting.h"
+#include "core/StoreLocation.h"
 #include "core/ui/StartupData.h"
 #include "core/uniData.h"
 #include "core/uniType.h"
@@ -69,7 +71,11 @@ int main(int argc, char **argv)
         // A missing home or data file is made here on first start; a data
         // file that cannot be read is reported, with a restore offered.
         const QString home = ResolveAppHome(app.arguments());
-        if (!ConnectAtStartup(data, home)) {
+        // --db or $TANDREL_DB for this start, else where the user's 数据位置 points.
+        QString location = ChosenDatabase(app.arguments());
+        if (location.isEmpty())
+            location = SavedDataLocation();
+        if (!ConnectAtStartup(data, home, location)) {
             frmData = nullptr;
             return 0;
         }

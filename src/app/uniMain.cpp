@@ -1,5 +1,7 @@
 #include "app/uniMain.h"
 
+#include "core/StoreLocation.h"
+
 #include "core/DataFileEvents.h"
 #include "core/LoginCheck.h"
 #include "core/SqlUtil.h"
@@ -328,8 +330,10 @@ void TfrmMain::ShowLoggedIn()
 
 void TfrmMain::showUser()
 {
+    // Which store is open: clerks of one office see the server they share.
+    const QString store = IsServerUrl(m_data.DataFile()) ? ShownStore(m_data.DataFile()) : QStringLiteral("本机数据文件");
     setWindowTitle(SysParas.Title + QStringLiteral(" - ") + SysParas.UserName + QStringLiteral(" - ") +
-                   SysParas.LatinTitle);
+                   SysParas.LatinTitle + QStringLiteral(" [") + store + QLatin1Char(']'));
     m_panels.at(1)->setFixedWidth(UserPanelWidth(SysParas.UserName));
     m_panels.at(1)->setText(SysParas.UserName);
 }

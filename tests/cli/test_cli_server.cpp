@@ -1,0 +1,300 @@
+// tandrel-cli with its data on an office server (--db): init, migrate both
+// ways with every table kept, the same results as on the data file, backup
+// and restore, servers that cannot be used, several programs saving at once.
+// Needs a server: TANDREL_PG_SERVER (scripts/pg-server); skipped without one.
+#include "core/AppHome.h"
+#include "core/StoreCopy.h"
+#include "core/SqlDialect.h"
+#include "core/SqlUtil.h"
+#include "core/StoreLocation.h"
+#include "core/uniData.h"
+#include "sales/DeliveredQuantities.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "support/CliProcess.h"
+#include "support/TestDataFile.h"
+
+namespace {
+// A home with the demo data on the data file, and a server database.
+struct Stores {
+    QTemporaryDir dir;
+    QString home = dir.filePath("home");
+    QString url = NewServerDatabase();
+    Stores() { QCOMPARE(RunTandrelCli({"--home", home, "init", "--demo"}).code, 0); }
+    ~Stores() { DropTestDatabase(url); }
+    CliRun onFile(const QStringList &args) const { return RunTandrelCli(QStringList{"--home", home} + args); }
+    CliRun onServer(const QStringList &args) const
+    {
+        return RunTandrelCli(QStringList{"--home", home, "--db", url} + args);
+    }
+    QString file(const QString &name) const { return dir.filePath(name); }
+    void migrate() const
+    {
+        const CliRun r = onFile({"migrate", "--to", url});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(r.out.contains(QRegularExpression("^已迁移 \\d+ 个表，\\d+ 行，校验一致\\n$")), qPrintable(r.out));
+    }
+};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// Every table of a store with its row checksum.
+QMap<QString, QString> tablesOf(const QString &location)
+{
+    TfrmData data;
+    data.Connect(location);
+    QMap<QString, QString> tables;
+    for (const QString &t : StoreTables(data.db()))
+        tables.insert(t.toLower(), TableChecksum(data.db(), t));
+    return tables;
+}
+}  // namespace
+
+class TestCliServer : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Stores> m_shared;
+
+private slots:
+    void cleanupTestCase() { m_shared.reset(); }
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsEmpty("TANDREL_PG_SERVER"))
+            QSKIP("no PostgreSQL server for this run (TANDREL_PG_SERVER)");
+    }
+
+    // file → server → file: every table and row the same; a second
+    // migration into a database that is no longer empty is refused.
+    void migrateBothWays()
+    {
+        Stores s;
+        s.migrate();
+        QCOMPARE(tablesOf(s.url), tablesOf(DataFilePath(s.home)));
+        const CliRun again = s.onFile({"migrate", "--to", s.url});
+        QCOMPARE(again.code, 1);
+        QVERIFY2(again.err.contains("不是空的"), qPrintable(again.err));
+
+        const QString back = s.file("back.db");
+        const CliRun r = s.onServer({"migrate", "--to", back});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(tablesOf(back), tablesOf(DataFilePath(s.home)));
+        QCOMPARE(s.onServer({"migrate", "--to", back}).code, 1);  // the file exists now
+    }
+
+    // The commands give the same output on the server as on the file.
+    void sameResultsOnBothStores_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("outFile");
+        QTest::newRow("balance") << QStringList{"balance", "customer", "江苏华能电力工程有限公司"} << QString();
+        QTest::newRow("cost") << QStringList{"cost", "YJV", "3*95+1*50"} << QString();
+        QTest::newRow("knowledge") << QStringList{"knowledge"} << QString();
+        QTest::newRow("export quote") << QStringList{"document", "export", "quote", "BJ0001"} << QString();
+        QTest::newRow("export bill") << QStringList{"document", "export", "bill", "XS0001"} << QString();
+        // Printing: the same page count (a PDF carries its time, so the files differ).
+        QTest::newRow("print quote") << QStringList{"print", "quote", "BJ0001", "--pdf", "quote.pdf"} << QString();
+        QTest::newRow("print bill") << QStringList{"print", "bill", "XS0001", "--pdf", "bill.pdf"} << QString();
+        const QStringList period{"--from", "2000-01-01", "--to", "2099-12-31"};
+        for (const char *view : {"records", "by-customer", "by-product", "by-customer-product", "by-customer-contract",
+                                 "by-customer-invoice", "quotes-all", "receipts", "receivables-customer",
+                                 "receivables-contract", "aging", "ledger-customer", "invoicing-detail"})
+            QTest::newRow(view) << (QStringList{"stats", view} + period) << QString("stats.csv");
+        QTest::newRow("statement") << (QStringList{"statement", "江苏华能电力工程有限公司"} + period)
+                                   << QString("statement.csv");
+    }
+    void sameResultsOnBothStores()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, outFile);
+        if (!m_shared) {  // one migration for every row
+            m_shared = std::make_unique<Stores>();
+            m_shared->migrate();
+        }
+        const Stores *s = m_shared.get();
+        const auto run = [&](bool server) {
+            QStringList a = args;
+            for (QString &arg : a)
+                if (arg.endsWith(".pdf"))
+                    arg = s->file((server ? "server-" : "file-") + arg);
+            const QString out = s->file((server ? "server-" : "file-") + outFile);
+            if (!outFile.isEmpty())
+                a << "--out" << out;
+            const CliRun r = server ? s->onServer(a) : s->onFile(a);
+            return std::make_pair(r, outFile.isEmpty() ? QByteArray() : fileBytes(out));
+        };
+        const auto [onFile, fileOut] = run(false);
+        const auto [onServer, serverOut] = run(true);
+        QVERIFY2(onFile.code == 0, qPrintable(onFile.err));
+        QVERIFY2(onServer.code == 0, qPrintable(onServer.err));
+        QCOMPARE(onServer.out, onFile.out);
+        QCOMPARE(serverOut, fileOut);
+        if (!outFile.isEmpty())
+            QVERIFY(!fileOut.isEmpty());
+    }
+
+    // init makes the program's data in an empty database and refuses one
+    // that already holds it.
+    void initOnServer()
+    {
+        QTemporaryDir dir;
+        const QString url = NewServerDatabase();
+        const QStringList base{"--home", dir.filePath("home"), "--db", url};
+        const CliRun first = RunTandrelCli(base + QStringList{"init", "--demo"});
+        QVERIFY2(first.code == 0, qPrintable(first.err));
+        QCOMPARE(RunTandrelCli(base + QStringList{"init"}).code, 1);
+        const CliRun bill = RunTandrelCli(base + QStringList{"document", "export", "bill", "XS0001"});
+        QVERIFY2(bill.code == 0, qPrintable(bill.err));
+        // TANDREL_DB chooses the same store; --db wins over it.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TANDREL_DB", url);
+        QCOMPARE(RunProcess(TandrelCliPath(), {"--home", dir.filePath("home"), "document", "export", "bill", "XS0001"},
+                            env)
+                     .out,
+                 bill.out);
+        env.insert("TANDREL_DB", "postgresql://nobody@127.0.0.1:1/none");
+        QCOMPARE(RunProcess(TandrelCliPath(), base + QStringList{"document", "export", "bill", "XS0001"}, env).out,
+                 bill.out);
+        DropTestDatabase(url);
+    }
+
+    // A server that cannot be used: one plain sentence, exit 1, nothing written.
+    void unusableServers_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unreachable") << "unreachable" << "无法连接数据库服务器";
+        QTest::newRow("wrong password") << "password" << "用户名或密码不对";
+        QTest::newRow("no such database") << "missing" << "没有这个数据库";
+        QTest::newRow("empty database") << "empty" << "还没有数据";
+        QTest::newRow("another program's") << "other" << "不是本系统的数据库";
+        QTest::newRow("password in the url") << "inurl" << "不能写密码";
+        QTest::newRow("not a url") << "garbage" << "数据库地址不对";
+    }
+    void unusableServers()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QString url = NewServerDatabase();
+        ServerLocation server = ParseServerUrl(url);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const QString password = env.value("PGPASSWORD");
+        if (how == "unreachable") {
+            server.port = 1;
+        } else if (how == "password") {
+            env.insert("PGPASSWORD", "not-the-password");
+        } else if (how == "missing") {
+            server.database = "tandrel_no_such_database";
+        } else if (how == "other") {
+            TfrmData data;
+            data.Connect(url);
+            RunSql(data.db(), "create table invoices(id integer)");
+        }
+        QString used = ServerUrl(server);
+        if (how == "inurl")
+            used = QString(used).replace("@", ":secret@");
+        if (how == "garbage")
+            used = "postgresql://nohost";
+        const CliRun r = RunProcess(TandrelCliPath(),
+                                    {"--home", dir.filePath("home"), "--db", used, "cost", "YJV", "3*95+1*50"}, env);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.section('\n', 0, 0).contains(message), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+        if (!password.isEmpty())
+            QVERIFY(!r.err.contains(password));
+        DropTestDatabase(url);
+    }
+
+    // backup on a server writes a data file restore takes; restore puts its
+    // contents back in place of what the server holds.
+    void backupAndRestore()
+    {
+        Stores s;
+        s.migrate();
+        const QString backup = s.file("server.tdl");
+        QCOMPARE(s.onServer({"backup", backup}).code, 0);
+        QCOMPARE(tablesOf(backup), tablesOf(s.url));
+        const QMap<QString, QString> before = tablesOf(s.url);
+        QCOMPARE(s.onServer({"document", "delete", "bill", "XS0001"}).code, 0);
+        QVERIFY(tablesOf(s.url) != before);
+        const CliRun restored = s.onServer({"restore", backup});
+        QVERIFY2(restored.code == 0, qPrintable(restored.err));
+        QCOMPARE(tablesOf(s.url), before);
+        // A file that is no data file changes nothing.
+        QFile junk(s.file("junk.tdl"));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("not a data file");
+        junk.close();
+        QCOMPARE(s.onServer({"restore", junk.fileName()}).code, 1);
+        QCOMPARE(tablesOf(s.url), before);
+    }
+
+    // Four programs import bills delivering the lines of one contract on the
+    // server at once: no number or id twice, every delivered quantity equal
+    // to the recomputation from all bill lines.
+    void programsSavingAtOnce()
+    {
+        Stores s;
+        s.migrate();
+        constexpr int kPrograms = 4, kRounds = 5;
+        QList<QString> files;
+        for (int i = 0; i < kPrograms * kRounds; ++i) {
+            QJsonArray lines;
+            for (int entry = 1; entry <= 3; ++entry)
+                lines << QJsonObject{{"model", "YJV"},    {"spec", "3*95+1*50"}, {"quantity", i + entry},
+                                     {"price", 10},       {"personalCost", 8},   {"quoteNumber", "BJ0001"},
+                                     {"quoteLine", entry}};
+            const QJsonObject bill{{"kind", "bill"}, {"customer", "江苏华能电力工程有限公司"}, {"lines", lines}};
+            files << s.file(QString("bill%1.json").arg(i));
+            QFile f(files.last());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QJsonDocument(bill).toJson());
+        }
+        QSet<QString> numbers;
+        for (int round = 0; round < kRounds; ++round) {
+            std::vector<std::unique_ptr<QProcess>> programs;
+            for (int p = 0; p < kPrograms; ++p) {
+                programs.push_back(std::make_unique<QProcess>());
+                programs.back()->start(TandrelCliPath(), {"--home", s.home, "--db", s.url, "document", "import",
+                                                          files.at(round * kPrograms + p)});
+            }
+            for (auto &p : programs) {
+                QVERIFY(p->waitForFinished(60000));
+                QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+                numbers << QString::fromUtf8(p->readAllStandardOutput()).trimmed();
+            }
+        }
+        QCOMPARE(numbers.size(), kPrograms * kRounds);
+        TfrmData data;
+        data.Connect(s.url);
+        const QSqlDatabase db = data.db();
+        QCOMPARE(SqlScalar(db, "select count(distinct FInterID) from cqsalebill").toInt(), kPrograms * kRounds + 2);
+        QCOMPARE(SqlScalar(db, "select count(distinct fbillno) from cqsalebill").toInt(), kPrograms * kRounds + 2);
+        const auto delivered = [&] {
+            QList<double> q;
+            for (QSqlQuery r = RunSql(db, "select FOutQty from cqsalequote order by FInterID, FEntryID"); r.next();)
+                q << r.value(0).toDouble();
+            return q;
+        };
+        const QList<double> kept = delivered();
+        const int sumOfI = (kPrograms * kRounds - 1) * kPrograms * kRounds / 2;
+        QCOMPARE(kept.at(0), 300.0 + sumOfI + 1 * kPrograms * kRounds);
+        UpdateDeliveredQuantities(db);
+        QCOMPARE(delivered(), kept);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliServer)
+#include "test_cli_server.moc"
