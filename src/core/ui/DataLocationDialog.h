@@ -24,6 +24,7 @@ public:
     // "确定": keeps the choice in the user's settings.
     void SaveAndClose();
 
+    QRadioButton *fileChoice() const { return m_file; }
     QRadioButton *serverChoice() const { return m_server; }
     QLineEdit *hostField() const { return m_host; }
     QLineEdit *databaseField() const { return m_database; }
