@@ -1,5 +1,8 @@
 #include "core/ui/BackupCommands.h"
 
+#include "core/SqlDialect.h"
+#include "core/StoreCopy.h"
+
 #include "core/Backup.h"
 #include "core/DataFileEvents.h"
 #include "core/Restore.h"
@@ -47,7 +50,10 @@ bool BackupToFile(TfrmData &data, const QString &file, QWidget *parent)
 {
     try {
         WaitCursor wait;
-        BackupDataFile(data, file);
+        if (IsServerStore(data.db()))
+            CopyStoreToNewFile(data.db(), file);  // a server's backup is a data file restore takes
+        else
+            BackupDataFile(data, file);
     } catch (const DbError &e) {
         showFailure(e, parent);
         return false;
@@ -72,6 +78,24 @@ void RunRestoreCommand(TfrmData &data, QWidget *parent)
 
 bool RestoreFromFile(TfrmData &data, const QString &file, QWidget *parent)
 {
+    if (IsServerStore(data.db())) {
+        if (!AskYesNo(QStringLiteral("确实要用备份文件【%1】还原服务器上的数据吗？\n服务器上现在的数据将被替换，"
+                                     "其他用户打开的窗口需要重新打开。")
+                          .arg(QDir::toNativeSeparators(file)),
+                      AppTexts::MessageTitle, parent))
+            return false;
+        try {
+            WaitCursor wait;
+            RestoreServerFromFile(data.db(), file);
+        } catch (const DbError &e) {
+            showFailure(e, parent);
+            return false;
+        }
+        RunGuarded(parent, [&data] { LoadSysParas(data.db(), SysParas.AppPath, SysParas); });
+        emit DataFileEvents::instance()->replaced();
+        ShowInformation(QStringLiteral("数据还原完成。"), AppTexts::MessageTitle, parent);
+        return true;
+    }
     const QString kept = KeptFileName(data.DataFile(), QDateTime::currentDateTime());
     if (!AskYesNo(QStringLiteral("确实要用备份文件【%1】还原数据吗？\n当前的数据将保留为【%2】。")
                       .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(kept)),
