@@ -1,12 +1,11 @@
 #include "core/ui/BackupCommands.h"
 
-#include "core/SqlDialect.h"
-#include "core/StoreCopy.h"
-
 #include "core/Backup.h"
 #include "core/DataFileEvents.h"
 #include "core/Restore.h"
+#include "core/SqlDialect.h"
 #include "core/SqlUtil.h"
+#include "core/StoreCopy.h"
 #include "core/SysParameters.h"
 #include "core/uniData.h"
 #include "core/uniType.h"
