@@ -5,9 +5,9 @@
 #include "core/SqlUtil.h"
 #include "core/StoreLocation.h"
 #include "core/ui/BackupCommands.h"
-#include "core/ui/uniAbout.h"
 #include "core/ui/UNILOGIN.h"
 #include "core/ui/UNISYSSETTING.h"
+#include "core/ui/uniAbout.h"
 #include "core/uniData.h"
 #include "core/uniFunction.h"
 #include "core/uniType.h"
@@ -32,9 +32,9 @@
 #include "products/ui/uniProduct.h"
 #include "sales/ui/CustomerLedgerHook.h"
 #include "sales/ui/uniSaleBill.h"
-#include "sales/ui/unisalebillmanagement.h"
 #include "sales/ui/uniSaleQuote.h"
 #include "sales/ui/uniSaleShoukuan.h"
+#include "sales/ui/unisalebillmanagement.h"
 #include "statistics/ui/uniSaleReport.h"
 #include "statistics/ui/uniSaleReportShoukuanDetail.h"
 #include "statistics/ui/uniStatement.h"
@@ -330,7 +330,8 @@ void TfrmMain::ShowLoggedIn()
 void TfrmMain::showUser()
 {
     // Which store is open: clerks of one office see the server they share.
-    const QString store = IsServerUrl(m_data.DataFile()) ? ShownStore(m_data.DataFile()) : QStringLiteral("本机数据文件");
+    const QString store =
+        IsServerUrl(m_data.DataFile()) ? ShownStore(m_data.DataFile()) : QStringLiteral("本机数据文件");
     setWindowTitle(SysParas.Title + QStringLiteral(" - ") + SysParas.UserName + QStringLiteral(" - ") +
                    SysParas.LatinTitle + QStringLiteral(" [") + store + QLatin1Char(']'));
     m_panels.at(1)->setFixedWidth(UserPanelWidth(SysParas.UserName));

@@ -34,7 +34,7 @@
 namespace {
 struct CliContext {
     QString home;
-    QString db;  // --db or $TANDREL_DB: a server's url or a data file; empty for the home's data file
+    QString db;        // --db or $TANDREL_DB: a server's url or a data file; empty for the home's data file
     QStringList args;  // the command's own arguments
     QTextStream &out;
     QTextStream &err;
@@ -49,7 +49,8 @@ const QString kUsage = QStringLiteral(
     "  backup FILE       备份数据文件到 FILE\n"
     "  restore FILE      从 FILE 还原数据文件\n"
     "  migrate --to TARGET\n"
-    "                    把全部数据复制到 TARGET（空的 postgresql://用户@主机[:端口]/数据库，或尚不存在的数据文件）并校验\n"
+    "                    把全部数据复制到 TARGET（空的 "
+    "postgresql://用户@主机[:端口]/数据库，或尚不存在的数据文件）并校验\n"
     "  cost MODEL SPEC   结构成本（第一行）和材料价格（第二行）\n"
     "  construct MODEL SPEC [--write]\n"
     "                    按结构计算每种材料的公斤/公里和外径；--write 写入该产品的消耗定额\n"
@@ -364,8 +365,7 @@ int RunCli(const QStringList &arguments, QTextStream &out, QTextStream &err)
         if (command != QLatin1String(name))
             continue;
         CliContext context{ResolveAppHome(home.isEmpty() ? QStringList() : QStringList{QStringLiteral("--home"), home}),
-                           db.isEmpty() || IsServerUrl(db) ? db : QFileInfo(db).absoluteFilePath(), args, out,
-                           err};
+                           db.isEmpty() || IsServerUrl(db) ? db : QFileInfo(db).absoluteFilePath(), args, out, err};
         try {
             return run(context);
         } catch (const AppError &e) {

@@ -37,8 +37,9 @@ void PrepareServerDatabase(const QSqlDatabase &db)
     RunSql(db, QStringLiteral("create extension if not exists citext"));
     RunSql(db, QStringLiteral("create collation if not exists nocase "
                               "(provider = icu, locale = 'und-u-ks-level2', deterministic = false)"));
-    RunSql(db, QStringLiteral("create or replace function round(double precision, integer) returns double precision "
-                              "language sql immutable as 'select pg_catalog.round($1::numeric, $2)::double precision'"));
+    RunSql(db,
+           QStringLiteral("create or replace function round(double precision, integer) returns double precision "
+                          "language sql immutable as 'select pg_catalog.round($1::numeric, $2)::double precision'"));
 }
 
 QStringList StoreTables(const QSqlDatabase &db)
@@ -52,8 +53,9 @@ void RaiseAssignedIds(const QSqlDatabase &db, const QString &table, const QStrin
 {
     if (!IsServerStore(db))
         return;  // SQLite assigns after the largest id in the table
-    RunSql(db, QStringLiteral("select setval(pg_get_serial_sequence(?, ?), coalesce(max(%2), 0) + 1, false) from %1")
-                   .arg(CheckIdentifier(table), CheckIdentifier(column)),
+    RunSql(db,
+           QStringLiteral("select setval(pg_get_serial_sequence(?, ?), coalesce(max(%2), 0) + 1, false) from %1")
+               .arg(CheckIdentifier(table), CheckIdentifier(column)),
            {table.toLower(), column.toLower()});
 }
 

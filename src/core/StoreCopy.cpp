@@ -187,8 +187,9 @@ qint64 copyRows(const QSqlDatabase &source, const QSqlDatabase &target, const Ta
     values.reserve(perStatement * width);
     qint64 count = 0;
     int pending = 0;
-    for (QSqlQuery q = streamed(source, QStringLiteral("select %1 from %2")
-                                            .arg(names.join(QLatin1Char(',')), CheckIdentifier(table.name)));
+    for (QSqlQuery q = streamed(
+             source,
+             QStringLiteral("select %1 from %2").arg(names.join(QLatin1Char(',')), CheckIdentifier(table.name)));
          q.next();) {
         for (int i = 0; i < width; ++i)
             values << storedValue(q, i, table);
@@ -228,8 +229,9 @@ void refuseTablesIn(const QSqlDatabase &target, const QString &shown)
 {
     const QStringList tables = StoreTables(target);
     if (!tables.isEmpty())
-        throw DbError(QStringLiteral("目标数据库 %1 不是空的（已有 %2 个表），没有改变。").arg(shown).arg(tables.size()),
-                      tables.join(QLatin1Char(' ')));
+        throw DbError(
+            QStringLiteral("目标数据库 %1 不是空的（已有 %2 个表），没有改变。").arg(shown).arg(tables.size()),
+            tables.join(QLatin1Char(' ')));
 }
 }  // namespace
 

@@ -110,8 +110,8 @@ void TfrmData::Connect(const QString &location, const QString &password)
     m_identity = identityOf(dataFile);
     m_dataFile = dataFile;
     watched().insert(m_connectionName, this);
-    if (QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).driverName() !=
-                                                         QStringLiteral("QSQLITE")) {
+    if (QSqlDatabase::contains(m_connectionName) &&
+        QSqlDatabase::database(m_connectionName, false).driverName() != QStringLiteral("QSQLITE")) {
         QSqlDatabase::database(m_connectionName, false).close();
         QSqlDatabase::removeDatabase(m_connectionName);
     }

@@ -168,10 +168,11 @@ CheckResult SaveBookMember(const QSqlDatabase &db, const ClassBook &book, int *i
     const QString index =
         NextMaxValue(db, table, QStringLiteral("FIndex"), QStringLiteral(" where FParentID=?"), {classId});
     const int newId =
-        SqlScalar(db,
-                  QStringLiteral("insert into %1(FParentID,%2,fadddate,FHide,FIndex) values(?%3,?,0,?) returning FItemID")
-                      .arg(table, columns.join(QLatin1Char(',')), QStringLiteral(",?").repeated(columns.size())),
-                  QVariantList{classId} + values + QVariantList{Today().toString(Qt::ISODate), index.toLongLong()})
+        SqlScalar(
+            db,
+            QStringLiteral("insert into %1(FParentID,%2,fadddate,FHide,FIndex) values(?%3,?,0,?) returning FItemID")
+                .arg(table, columns.join(QLatin1Char(',')), QStringLiteral(",?").repeated(columns.size())),
+            QVariantList{classId} + values + QVariantList{Today().toString(Qt::ISODate), index.toLongLong()})
             .toInt();
     transaction.commit();
     *id = newId;

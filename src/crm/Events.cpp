@@ -88,7 +88,8 @@ int SaveEvent(const QSqlDatabase &db, int id, const QString &name, int type, int
     }
     // The number is the one this insert produced, not the largest one read
     // afterwards, which another program may have added meanwhile.
-    return SqlScalar(db, QStringLiteral("insert into RC_HEAD(FName,FType,FFlag,FDate) values(?,?,?,?) returning FInterID"),
+    return SqlScalar(db,
+                     QStringLiteral("insert into RC_HEAD(FName,FType,FFlag,FDate) values(?,?,?,?) returning FInterID"),
                      values)
         .toInt();
 }

@@ -3,9 +3,9 @@
 // and restore, servers that cannot be used, several programs saving at once.
 // Needs a server: TANDREL_PG_SERVER (scripts/pg-server); skipped without one.
 #include "core/AppHome.h"
-#include "core/StoreCopy.h"
 #include "core/SqlDialect.h"
 #include "core/SqlUtil.h"
+#include "core/StoreCopy.h"
 #include "core/StoreLocation.h"
 #include "core/uniData.h"
 #include "sales/DeliveredQuantities.h"
@@ -111,9 +111,9 @@ private slots:
                                  "by-customer-invoice", "quotes-all", "receipts", "receivables-customer",
                                  "receivables-contract", "aging", "invoicing-detail"})
             QTest::newRow(view) << (QStringList{"stats", view} + period) << QString("stats.csv");
-        QTest::newRow("ledger-customer") << (QStringList{"stats", "ledger-customer", "--customer", "江苏华能电力工程有限公司"} +
-                                             period)
-                                         << QString("stats.csv");
+        QTest::newRow("ledger-customer")
+            << (QStringList{"stats", "ledger-customer", "--customer", "江苏华能电力工程有限公司"} + period)
+            << QString("stats.csv");
         QTest::newRow("statement") << (QStringList{"statement", "江苏华能电力工程有限公司"} + period)
                                    << QString("statement.csv");
     }
@@ -162,10 +162,10 @@ private slots:
         // TANDREL_DB chooses the same store; --db wins over it.
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("TANDREL_DB", url);
-        QCOMPARE(RunProcess(TandrelCliPath(), {"--home", dir.filePath("home"), "document", "export", "bill", "XS0001"},
-                            env)
-                     .out,
-                 bill.out);
+        QCOMPARE(
+            RunProcess(TandrelCliPath(), {"--home", dir.filePath("home"), "document", "export", "bill", "XS0001"}, env)
+                .out,
+            bill.out);
         env.insert("TANDREL_DB", "postgresql://nobody@127.0.0.1:1/none");
         QCOMPARE(RunProcess(TandrelCliPath(), base + QStringList{"document", "export", "bill", "XS0001"}, env).out,
                  bill.out);
@@ -177,13 +177,20 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unreachable") << "unreachable" << "无法连接数据库服务器";
-        QTest::newRow("wrong password") << "password" << "用户名或密码不对";
-        QTest::newRow("no such database") << "missing" << "没有这个数据库";
-        QTest::newRow("empty database") << "empty" << "还没有数据";
-        QTest::newRow("another program's") << "other" << "不是本系统的数据库";
-        QTest::newRow("password in the url") << "inurl" << "不能写密码";
-        QTest::newRow("not a url") << "garbage" << "数据库地址不对";
+        QTest::newRow("unreachable") << "unreachable"
+                                     << "无法连接数据库服务器";
+        QTest::newRow("wrong password") << "password"
+                                        << "用户名或密码不对";
+        QTest::newRow("no such database") << "missing"
+                                          << "没有这个数据库";
+        QTest::newRow("empty database") << "empty"
+                                        << "还没有数据";
+        QTest::newRow("another program's") << "other"
+                                           << "不是本系统的数据库";
+        QTest::newRow("password in the url") << "inurl"
+                                             << "不能写密码";
+        QTest::newRow("not a url") << "garbage"
+                                   << "数据库地址不对";
     }
     void unusableServers()
     {

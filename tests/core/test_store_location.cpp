@@ -23,16 +23,26 @@ private slots:
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("parts");  // user host port database, or "refused"
-        QTest::newRow("plain") << "postgresql://clerks@server/cable" << "clerks server 5432 cable";
-        QTest::newRow("port") << "postgresql://clerks@192.168.1.10:6543/cable" << "clerks 192.168.1.10 6543 cable";
-        QTest::newRow("short scheme") << "postgres://a@h/d" << "a h 5432 d";
-        QTest::newRow("no user") << "postgresql://server/cable" << "refused";
-        QTest::newRow("no database") << "postgresql://clerks@server/" << "refused";
-        QTest::newRow("password") << "postgresql://clerks:secret@server/cable" << "refused";
-        QTest::newRow("two levels") << "postgresql://clerks@server/cable/x" << "refused";
-        QTest::newRow("options") << "postgresql://clerks@server/cable?sslmode=disable" << "refused";
-        QTest::newRow("bad port") << "postgresql://clerks@server:port/cable" << "refused";
-        QTest::newRow("a file") << "/home/a/data.db" << "refused";
+        QTest::newRow("plain") << "postgresql://clerks@server/cable"
+                               << "clerks server 5432 cable";
+        QTest::newRow("port") << "postgresql://clerks@192.168.1.10:6543/cable"
+                              << "clerks 192.168.1.10 6543 cable";
+        QTest::newRow("short scheme") << "postgres://a@h/d"
+                                      << "a h 5432 d";
+        QTest::newRow("no user") << "postgresql://server/cable"
+                                 << "refused";
+        QTest::newRow("no database") << "postgresql://clerks@server/"
+                                     << "refused";
+        QTest::newRow("password") << "postgresql://clerks:secret@server/cable"
+                                  << "refused";
+        QTest::newRow("two levels") << "postgresql://clerks@server/cable/x"
+                                    << "refused";
+        QTest::newRow("options") << "postgresql://clerks@server/cable?sslmode=disable"
+                                 << "refused";
+        QTest::newRow("bad port") << "postgresql://clerks@server:port/cable"
+                                  << "refused";
+        QTest::newRow("a file") << "/home/a/data.db"
+                                << "refused";
     }
     void parsesServerUrls()
     {

@@ -42,8 +42,9 @@ QString NewServerDatabase()
         std::exit(77);
     }
     ServerLocation server = ParseServerUrl(qEnvironmentVariable("TANDREL_PG_SERVER"));
-    server.database = QStringLiteral("tandrel_t%1_%2").arg(QCoreApplication::applicationPid()).arg(
-        databaseCounter.fetchAndAddRelaxed(1));
+    server.database = QStringLiteral("tandrel_t%1_%2")
+                          .arg(QCoreApplication::applicationPid())
+                          .arg(databaseCounter.fetchAndAddRelaxed(1));
     // The name is ours, made of letters and digits: a statement cannot bind it.
     RunSql(adminConnection(), QStringLiteral("drop database if exists %1").arg(server.database));
     RunSql(adminConnection(), QStringLiteral("create database %1").arg(server.database));
@@ -52,8 +53,9 @@ QString NewServerDatabase()
 
 void DropTestDatabase(const QString &url)
 {
-    RunSql(adminConnection(),
-           QStringLiteral("drop database if exists %1 with (force)").arg(CheckIdentifier(ParseServerUrl(url).database)));
+    RunSql(
+        adminConnection(),
+        QStringLiteral("drop database if exists %1 with (force)").arg(CheckIdentifier(ParseServerUrl(url).database)));
 }
 
 TestDataFile::TestDataFile()

@@ -10,7 +10,6 @@
 #include "core/uniData.h"
 #include "platform/MessageBoxes.h"
 
-
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>

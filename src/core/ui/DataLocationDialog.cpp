@@ -107,7 +107,8 @@ void DataLocationDialog::TestConnection()
     for (;;) {
         try {
             QSqlDatabase db = OpenServerConnection(name, url, password);
-            const QString version = SqlScalar(db, QStringLiteral("select current_setting('server_version')")).toString();
+            const QString version =
+                SqlScalar(db, QStringLiteral("select current_setting('server_version')")).toString();
             QString found = QStringLiteral("数据库里有本系统的数据。");
             try {
                 CheckServerHoldsProgramData(db, url);

@@ -2,12 +2,12 @@
 
 #include "core/AppHome.h"
 #include "core/DataFile.h"
-#include "core/Restore.h"
 #include "core/DataLocationSetting.h"
-#include "core/StoreLocation.h"
-#include "core/ui/DataLocationDialog.h"
+#include "core/Restore.h"
 #include "core/SqlUtil.h"
+#include "core/StoreLocation.h"
 #include "core/SysParameters.h"
+#include "core/ui/DataLocationDialog.h"
 #include "core/uniData.h"
 #include "platform/MessageBoxes.h"
 
@@ -77,10 +77,10 @@ bool connectServer(TfrmData &data, const QString &home, QString &location)
             data.Disconnect();
             if (e.code() == 23) {
                 bool ok = false;
-                password = QInputDialog::getText(
-                    nullptr, QStringLiteral("数据位置"),
-                    QStringLiteral("%1\n请输入数据库用户的密码:").arg(password.isEmpty() ? ShownStore(location) : e.message()),
-                    QLineEdit::Password, {}, &ok);
+                password = QInputDialog::getText(nullptr, QStringLiteral("数据位置"),
+                                                 QStringLiteral("%1\n请输入数据库用户的密码:")
+                                                     .arg(password.isEmpty() ? ShownStore(location) : e.message()),
+                                                 QLineEdit::Password, {}, &ok);
                 if (ok)
                     continue;
             } else {
@@ -98,7 +98,8 @@ bool connectServer(TfrmData &data, const QString &home, QString &location)
 }
 }  // namespace
 
-bool ConnectAtStartup(TfrmData &data, const QString &home, const QString &serverLocation, const ChooseBackupFile &choose)
+bool ConnectAtStartup(TfrmData &data, const QString &home, const QString &serverLocation,
+                      const ChooseBackupFile &choose)
 {
     EnsureHomeFolders(home);
     QString location = serverLocation;

@@ -1,9 +1,9 @@
 #include "core/ui/UNISYSSETTING.h"
 
 #include "core/SqlUtil.h"
+#include "core/UpgradeDatabase.h"
 #include "core/ui/DataLocationDialog.h"
 #include "core/uniType.h"
-#include "core/UpgradeDatabase.h"
 #include "platform/CommandGuard.h"
 #include "platform/DialogKeys.h"
 #include "platform/MessageBoxes.h"
