@@ -7,6 +7,8 @@
 #include "costing/ui/uniChangePrice.h"
 #include "costing/ui/uniConstruct.h"
 #include "costing/ui/uniMaterial.h"
+#include "costing/ui/uniMetalPrice.h"
+#include "platform/Clock.h"
 #include "platform/GridCells.h"
 #include "platform/Spreadsheet.h"
 #include "platform/StringGrid.h"
@@ -19,6 +21,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QTreeWidget>
+#include <cmath>
 
 QWidget *MakeMaterialSample(const QSqlDatabase &db)
 {
@@ -106,4 +109,30 @@ QWidget *MakeConstructSample(const QSqlDatabase &db)
 {
     const QString model = QStringLiteral("YJV22"), spec = QStringLiteral("3*150+1*70");
     return new TfrmConstruct(db, int(FindProduct(db, model, spec)), model, spec);
+}
+
+void StoreSampleMetalPrices(const QSqlDatabase &db)
+{
+    // A slow rise with a dip, as copper moved over a quarter; aluminium calmer.
+    QList<MetalPrice> prices;
+    const QDate today = Today();
+    for (int back = 92; back >= 0; --back) {
+        const QDate day = today.addDays(-back);
+        if (day.dayOfWeek() > 5)
+            continue;
+        const double t = 92 - back;
+        const double copper = 69800 + t * 30 + 900 * std::sin(t / 9.0) + (int(t * 37) % 7) * 40;
+        const double aluminium = 18900 + t * 6 + 260 * std::sin(t / 11.0) + (int(t * 53) % 5) * 15;
+        prices << MetalPrice{Metal::Copper, day, std::round(copper / 10) * 10, QStringLiteral("长江现货1#铜")}
+               << MetalPrice{Metal::Aluminium, day, std::round(aluminium / 10) * 10, QStringLiteral("长江现货A00铝")};
+    }
+    StoreMetalPrices(db, prices);
+}
+
+QWidget *MakeMetalPriceSample(const QSqlDatabase &db)
+{
+    StoreSampleMetalPrices(db);
+    auto *w = new TfrmMetalPrice(db);
+    w->grid()->setCurrentCell(2, w->grid()->cells().rowCount());
+    return w;
 }

@@ -17,3 +17,7 @@ QWidget *MakeBomSample(const QSqlDatabase &db);
 QWidget *MakeBomLineSample(const QSqlDatabase &db);
 // The construction calculator on an armoured demo cable.
 QWidget *MakeConstructSample(const QSqlDatabase &db);
+// Three months of daily copper and aluminium prices (working days), stored.
+void StoreSampleMetalPrices(const QSqlDatabase &db);
+// The metal price window on those prices: copper over the last three months.
+QWidget *MakeMetalPriceSample(const QSqlDatabase &db);

@@ -30,6 +30,8 @@ const std::vector<WindowShot> &ScreenshotList()
          [](ScreenshotContext &c) { return new Tfrmgridsetting(c.db, QStringLiteral("表格设置-报价单"), QStringLiteral("cqsalequote")); },
          {}},
         {QStringLiteral("TfrmMaterial"), [](ScreenshotContext &c) { return MakeMaterialSample(c.db); }, {}},
+        {QStringLiteral("TfrmMetalPrice"), [](ScreenshotContext &c) { return MakeMetalPriceSample(c.db); }, {1100, 600}},
+        {QStringLiteral("TfrmMetalExposure"), [](ScreenshotContext &c) { return MakeMetalExposureSample(c.db); }, {1280, 560}},
         {QStringLiteral("TfrmChangePrice"), [](ScreenshotContext &c) { return MakePriceLogSample(c.db); }, {}},
         {QStringLiteral("TfrmProduct"), [](ScreenshotContext &c) { return MakeProductSample(c.db); }, {}},
         {QStringLiteral("TfrmAddGuige"), [](ScreenshotContext &c) { return MakeProductDialogSample(c.db); }, {}},
