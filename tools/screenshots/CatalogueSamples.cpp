@@ -1,5 +1,7 @@
 #include "CatalogueSamples.h"
 
+#include "app/uniMain.h"
+#include "core/uniData.h"
 #include "core/uniType.h"
 #include "costing/StructuralCost.h"
 #include "costing/ui/uniAddBOM.h"
@@ -18,6 +20,7 @@
 #include "products/ui/uniImport.h"
 #include "products/ui/uniProduct.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QTreeWidget>
@@ -135,4 +138,15 @@ QWidget *MakeMetalPriceSample(const QSqlDatabase &db)
     auto *w = new TfrmMetalPrice(db);
     w->grid()->setCurrentCell(2, w->grid()->cells().rowCount());
     return w;
+}
+
+QWidget *MakeMainWindowMetalSample(const QSqlDatabase &db)
+{
+    StoreSampleMetalPrices(db);
+    auto *mainWindow = new TfrmMain(*frmData, false);
+    mainWindow->resize(1280, 800);
+    mainWindow->show();  // the work area has its size before the window opens in it
+    QCoreApplication::processEvents();
+    mainWindow->RunCommand(QStringLiteral("金属价格"));
+    return mainWindow;
 }

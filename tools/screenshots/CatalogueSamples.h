@@ -21,3 +21,6 @@ QWidget *MakeConstructSample(const QSqlDatabase &db);
 void StoreSampleMetalPrices(const QSqlDatabase &db);
 // The metal price window on those prices: copper over the last three months.
 QWidget *MakeMetalPriceSample(const QSqlDatabase &db);
+// The main window with those prices: the metal price window open in it and
+// the latest prices in the status bar.
+QWidget *MakeMainWindowMetalSample(const QSqlDatabase &db);

@@ -124,6 +124,7 @@ TfrmMetalPrice::TfrmMetalPrice(QSqlDatabase db, QWidget *parent)
     split->addWidget(m_grid);
     split->addWidget(m_chartView);
     split->setStretchFactor(1, 1);
+    split->setSizes({400, 580});  // the grid wide enough for the source
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(bar);
@@ -132,6 +133,7 @@ TfrmMetalPrice::TfrmMetalPrice(QSqlDatabase db, QWidget *parent)
     connect(DataFileEvents::instance(), &DataFileEvents::replaced, this, Guarded(this, [this] { Search(); }));
     const QDate today = Today();
     SetPeriod(today.addMonths(-3), today);
+    setMinimumWidth(860);  // the whole tool bar
     resize(980, 560);
 }
 
