@@ -68,22 +68,21 @@ ExposureStatement ExposureQuery(Metal metal, int quoteDays, const QDate &today, 
         throw DbError(
             QStringLiteral("系统参数【国标还是实际消耗】的值“%1”不正确，应为 1 到 5，请在系统设置中重新选择。")
                 .arg(paras.ConsumptionColumn));
-    // The product of a line is the first with its model and specification, as
-    // the cost finds it; its quota lines of the metal's kind are summed per line.
+    // K per model and specification, once, from the first product with them
+    // (as the cost finds it): its quota lines of the metal's kind summed.
     const QString sql =
         QStringLiteral(
             "select q.FInterID,q.FEntryID,q.fbillno,q.FDate,q.fcs,q.fcontractno,q.fxinghao,q.fguige,q.funit,"
             "coalesce(q.fqty,0),coalesce(q.FOutQty,0),coalesce(q.fprice,0),coalesce(q.FGRCB,0),coalesce(q.FJGCB,0),"
-            "coalesce(sum(c.%1),0) "
-            "from cqsalequote q "
-            "left join cqproduct p on p.FModelID=(select min(p2.FModelID) from cqproduct p2 "
-            "where p2.FXinghao=q.fxinghao and p2.FGuige=q.fguige) "
-            "left join (cqconsume c join cqmaterial m on m.FItemID=c.FMaterialID and m.FKind=?) "
-            "on c.FModelID=p.FModelID "
+            "coalesce(k.kg,0) "
+            "from cqsalequote q left join ("
+            "select p.FXinghao as model,p.FGuige as spec,sum(c.%1) as kg from cqproduct p "
+            "join cqconsume c on c.FModelID=p.FModelID join cqmaterial m on m.FItemID=c.FMaterialID and m.FKind=? "
+            "where not exists (select 1 from cqproduct p2 where p2.FXinghao=p.FXinghao and p2.FGuige=p.FGuige "
+            "and p2.FModelID<p.FModelID) "
+            "group by p.FXinghao,p.FGuige) k on k.model=q.fxinghao and k.spec=q.fguige "
             "where (coalesce(q.fcontractno,'')<>'' and coalesce(q.fqty,0)-coalesce(q.FOutQty,0)>?) "
             "or (coalesce(q.fcontractno,'')='' and q.FDate>=?) "
-            "group by q.FInterID,q.FEntryID,q.fbillno,q.FDate,q.fcs,q.fcontractno,q.fxinghao,q.fguige,q.funit,"
-            "q.fqty,q.FOutQty,q.fprice,q.FGRCB,q.FJGCB "
             "order by q.fcs,q.FDate,q.FInterID,q.FEntryID")
             .arg(column);
     return {sql, {MetalKindText(metal), kOpenQuantity, today.addDays(-quoteDays).toString(Qt::ISODate)}};
