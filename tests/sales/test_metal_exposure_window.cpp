@@ -6,12 +6,16 @@
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
 #include "platform/StringGrid.h"
+#include "sales/DocumentEvents.h"
 #include "sales/ui/uniMetalExposure.h"
+#include "sales/ui/uniSaleQuote.h"
 #include "support/TestDataFile.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -28,6 +32,14 @@ void fixture(const QSqlDatabase &db)
         "fqty,FOutQty,fprice,FJGCB,FGRCB,FCBMLL,FBJMLL) values(?,1,?,?,?,?,'YJV','3*95','米',?,?,?,?,?,?,?)";
     RunSql(db, insert, {1, "BJ0001", "2026-10-01", "甲", "HT-1", 1000, 400, 70, 51.43, 60, 14.28, 14.29});
     RunSql(db, insert, {2, "BJ0002", "2026-12-01", "乙", "", 200, 0, 80, 51.43, 60, 14.28, 25});
+}
+// Without the main window a quote opens as a window of its own.
+TfrmSaleQuote *openQuote()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *quote = qobject_cast<TfrmSaleQuote *>(w))
+            return quote;
+    return nullptr;
 }
 }  // namespace
 
@@ -73,6 +85,7 @@ private slots:
         QCOMPARE(hook.lastText(), QString("合同的价格按合同执行，不能重新定价。请选择报价的行。"));
 
         // The quote line, No to the question: nothing changes; then Yes.
+        QSignalSpy saved(DocumentEvents::instance(), &DocumentEvents::saved);
         RunSql(f.db(), "update cqmaterial set FPrice=66.6 where FItemID=1");
         w.grid()->setCurrentCell(1, 1);
         hook.answerNext(QMessageBox::No);
@@ -84,6 +97,17 @@ private slots:
         QCOMPARE(f.value("select fprice from cqsalequote where FInterID=2").toDouble(), 88.05);
         QCOMPARE(f.value("select fprice from cqsalequote where FInterID=1").toDouble(), 70.0);
         QCOMPARE(f.value("select count(*) from cqchangeprice").toInt(), 1);
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(saved.first().at(1).toInt(), 2);
+
+        // A double click on a line opens its quote; on a total, nothing.
+        emit w.grid()->cellDoubleClicked(2, 2);
+        QVERIFY(!openQuote());
+        emit w.grid()->cellDoubleClicked(2, 1);
+        TfrmSaleQuote *quote = openQuote();
+        QVERIFY(quote);
+        QCOMPARE(quote->InterId(), 2);
+        delete quote;
     }
 };
 

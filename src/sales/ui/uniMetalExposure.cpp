@@ -7,7 +7,10 @@
 #include "platform/NumberFormat.h"
 #include "platform/StringGrid.h"
 #include "platform/WindowParts.h"
+#include "sales/DocumentEvents.h"
+#include "sales/QuoteDocument.h"
 #include "sales/QuoteReprice.h"
+#include "sales/ui/uniSaleQuote.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -16,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -57,6 +61,11 @@ TfrmMetalExposure::TfrmMetalExposure(QSqlDatabase db, QWidget *parent)
     cells.setReadOnly(true);
     m_grid->setObjectName(QStringLiteral("advgrid"));
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // A line leads to its quote or contract.
+    connect(m_grid, &StringGrid::cellDoubleClicked, this, [this](int, int row) {
+        if (const ExposureLine *line = lineOfRow(row))
+            RunGuarded(this, [&] { OpenQuoteWindow(m_db, line->interId); });
+    });
 
     const QColor blue(0x2b, 0x6c, 0xb0), green(0x2e, 0x7d, 0x32), orange(0xd9, 0x7a, 0x1a);
     struct Button {
@@ -186,6 +195,11 @@ void TfrmMetalExposure::RepriceSelected()
     if (!AskYesNo(question, AppTexts::MessageTitle, this))
         return;
     const QList<RepricedLine> done = RepriceQuoteLines(m_db, refs, SysParas.UserName, QDateTime::currentDateTime());
+    QSet<int> quotes;
+    for (const RepricedLine &r : done)
+        quotes.insert(r.line.interId);
+    for (const int interId : quotes)  // an open quote window learns it is stale
+        emit DocumentEvents::instance()->saved(QuoteKind.table, interId, this);
     QStringList changes;
     for (const RepricedLine &r : done.mid(0, 20))
         changes << QStringLiteral("%1 第%2行：%3 → %4").arg(r.billNo).arg(r.line.entryId).arg(r.oldPrice, r.newPrice);
