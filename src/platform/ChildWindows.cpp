@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QStyle>
+#include <memory>
 
 namespace {
 QPointer<QMdiArea> &workArea()
@@ -100,4 +101,26 @@ void KeepChildAbove(QWidget *window, QWidget *owner)
             },
             Qt::QueuedConnection);
     });
+}
+
+void ShowOnlyWithChild(QWidget *window, QWidget *owner)
+{
+    QMdiArea *area = subWindowOf(owner) ? subWindowOf(owner)->mdiArea() : nullptr;
+    if (!area)
+        return;
+    auto hiddenHere = std::make_shared<bool>(false);
+    QObject::connect(area, &QMdiArea::subWindowActivated, window,
+                     [window, owner = QPointer<QWidget>(owner), hiddenHere](QMdiSubWindow *active) {
+                         // None is active while the program is in the background or the window itself is.
+                         if (!active || !owner)
+                             return;
+                         if (active == subWindowOf(owner)) {
+                             if (*hiddenHere)
+                                 window->show();
+                             *hiddenHere = false;
+                         } else if (window->isVisible()) {
+                             window->hide();
+                             *hiddenHere = true;
+                         }
+                     });
 }

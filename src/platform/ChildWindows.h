@@ -31,6 +31,10 @@ void BringChildToFront(QWidget *window);
 // the front, window's follows above it. Other child windows, such as a
 // document opened from window, still come in front of both.
 void KeepChildAbove(QWidget *window, QWidget *owner);
+// A window of its own that serves one child window (a document's product
+// picker) stays out of the way of the others: it hides when another child
+// window comes to the front and shows again when owner's does.
+void ShowOnlyWithChild(QWidget *window, QWidget *owner);
 
 // The open child window of class T that match accepts, or null.
 template <class T>
