@@ -74,6 +74,13 @@ QBrush texturedBackground()
 }
 
 QString S(const char *text) { return QString::fromUtf8(text); }
+
+// The child window a command came from, for the windows it opens to stay in front of.
+QWidget *activeChildWindow()
+{
+    QMdiSubWindow *active = ChildWindowArea() ? ChildWindowArea()->activeSubWindow() : nullptr;
+    return active ? active->widget() : nullptr;
+}
 // The rows of the statistics and of their ledgers lead to the document windows.
 template <class W>
 void openDocumentsFrom(W *window, const QSqlDatabase &db)
@@ -94,17 +101,15 @@ TfrmMain::TfrmMain(TfrmData &data, bool askLogin, QWidget *parent)
     setWindowTitle(SysParas.Title);
     setMinimumSize(1000, 680);
     SetChildWindowArea(m_mdi);
-    // The delivery bill's 应收款: the customer's ledger, on top of this window.
+    // The delivery bill's 应收款: the customer's ledger, in front of the bill it came from.
     SetCustomerLedgerOpener([](const QSqlDatabase &db, const QString &customer, const QDate &from, const QDate &to) {
-        QWidget *frame = ChildWindowArea() ? ChildWindowArea()->window() : nullptr;
-        openDocumentsFrom(OpenCustomerLedger(db, customer, from, to, frame), db);
+        openDocumentsFrom(OpenCustomerLedger(db, customer, from, to, activeChildWindow()), db);
     });
     // The customer window's statement covers the current month.
     SetCustomerStatementOpener([](const QSqlDatabase &db, const QString &customer) {
-        QWidget *frame = ChildWindowArea() ? ChildWindowArea()->window() : nullptr;
         const QDate today = Today();
         OpenStatement(db, customer, QDate(today.year(), today.month(), 1),
-                      QDate(today.year(), today.month(), today.daysInMonth()), frame);
+                      QDate(today.year(), today.month(), today.daysInMonth()), activeChildWindow());
     });
     m_mdi->setBackground(texturedBackground());
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -4,6 +4,7 @@
 #include "core/DocumentIds.h"
 #include "core/KnowledgeLibrary.h"
 #include "core/MaterialKinds.h"
+#include "core/ProductKeys.h"
 #include "core/SqlUtil.h"
 #include "core/uniType.h"
 
@@ -31,6 +32,7 @@ const std::pair<const char *, const char *> kColumns[] = {
     {"cqsalequote", "FWSLR"},         {"cqconsume", "FConsume2"},           {"cqconsume", "FConsume3"},
     {"cqconsume", "FConsume4"},       {"cqmaterial", "FKind"},
     {"picuslink", "fcreditlimit"},    {"picuslink", "fpaymentdays"},
+    {"cqproduct", "FMatchKey"},
 };
 // clang-format on
 
@@ -147,6 +149,7 @@ void UpgradeDatabase(const QSqlDatabase &db)
     addColumns(db);
     if (kindsNew)
         FillPlainMaterialKinds(db);
+    FillProductMatchKeys(db);
     addReceiptInvoiceColumn(db);
     addGridRows(db);
     addTables(db);  // the hint table before its first row

@@ -1,5 +1,6 @@
 #include "products/ProductCatalog.h"
 
+#include "core/ProductKeys.h"
 #include "core/SqlUtil.h"
 #include "core/uniFunction.h"
 #include "platform/NumberFormat.h"
@@ -153,12 +154,13 @@ int SaveProduct(const QSqlDatabase &db, int id, int classId, const ProductFields
                                  numberValue(f.salePrice[1]),
                                  numberValue(f.salePrice[2]),
                                  numberValue(f.salePrice[3]),
-                                 numberValue(f.salePrice[4])};
+                                 numberValue(f.salePrice[4]),
+                                 ProductMatchKey(f.model.trimmed(), f.spec.trimmed())};
     if (id != 0) {
         RunSql(db,
                QStringLiteral("update cqproduct set FBianma=?,FName=?,FXinghao=?,FGuige=?,FUnit=?,FFactoryPrice=?,"
                               "FHongbenPrice=?,FWeight=?,FSalePrice1=?,FSalePrice2=?,FSalePrice3=?,FSalePrice4=?,"
-                              "FSalePrice5=? where FModelID=?"),
+                              "FSalePrice5=?,FMatchKey=? where FModelID=?"),
                values + QVariantList{id});
         return id;
     }
@@ -169,8 +171,8 @@ int SaveProduct(const QSqlDatabase &db, int id, int classId, const ProductFields
     RunSql(
         db,
         QStringLiteral("insert into cqproduct(FBianma,FName,FXinghao,FGuige,FUnit,FFactoryPrice,FHongbenPrice,FWeight,"
-                       "FSalePrice1,FSalePrice2,FSalePrice3,FSalePrice4,FSalePrice5,FModelID,FClassID,FHide,FIndex)"
-                       " values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,?)"),
+                       "FSalePrice1,FSalePrice2,FSalePrice3,FSalePrice4,FSalePrice5,FMatchKey,FModelID,FClassID,FHide,"
+                       "FIndex) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,?)"),
         values + QVariantList{newId, classId, index});
     t.commit();
     return newId;

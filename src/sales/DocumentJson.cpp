@@ -5,6 +5,7 @@
 #include "platform/NumberFormat.h"
 #include "sales/BillDocument.h"
 #include "sales/CreditCheck.h"
+#include "sales/DocumentEvents.h"
 #include "sales/DocumentList.h"
 #include "sales/QuoteDocument.h"
 #include "sales/ReceiptDocument.h"
@@ -484,6 +485,16 @@ QByteArray ExportDocument(const QSqlDatabase &db, ExchangeKind kind, const QStri
     return QJsonDocument(o).toJson(QJsonDocument::Indented);
 }
 
+namespace {
+// The open windows of this program hear of a document the import stored; no
+// window did it, so every window showing it learns that it changed.
+void announceSaved(const DocumentKind &kind, const CheckResult &check, int interId)
+{
+    if (check.ok())
+        emit DocumentEvents::instance()->saved(kind.table, interId, nullptr);
+}
+}  // namespace
+
 ImportResult ImportDocument(const QSqlDatabase &db, const QByteArray &json, const TSysParas &paras)
 {
     QJsonParseError error{};
@@ -503,6 +514,7 @@ ImportResult ImportDocument(const QSqlDatabase &db, const QByteArray &json, cons
             QuoteDocument quote = quoteFromJson(db, o, paras);
             chooseNumbering(db, QuoteKind, quote, quote.header.billNo);
             const QuoteSaveResult r = SaveQuote(db, quote, paras);
+            announceSaved(QuoteKind, r.check, r.saved.interId);
             return {r.check, r.saved.header.billNo};
         }
         case ExchangeKind::Bill: {
@@ -518,6 +530,7 @@ ImportResult ImportDocument(const QSqlDatabase &db, const QByteArray &json, cons
                 return refused(credit.message);
             // The one save a bill goes through, whoever saves it.
             const BillSaveResult r = SaveBill(db, bill, paras);
+            announceSaved(BillKind, r.check, r.saved.interId);
             const QString warning = credit.verdict == CreditVerdict::Warn ? credit.message : QString();
             return {r.check, r.saved.header.billNo, r.check.ok() ? warning : QString()};
         }
@@ -525,6 +538,7 @@ ImportResult ImportDocument(const QSqlDatabase &db, const QByteArray &json, cons
             Receipt receipt = receiptFromJson(db, o);
             chooseNumbering(db, ReceiptKind, receipt, receipt.billNo);
             const ReceiptSaveResult r = SaveReceipt(db, receipt);
+            announceSaved(ReceiptKind, r.check, r.saved.interId);
             return {r.check, r.saved.billNo};
         }
         }
@@ -550,4 +564,6 @@ void DeleteDocumentNumbered(const QSqlDatabase &db, ExchangeKind kind, const QSt
         DeleteListedDocument(db, ListedKind::Receipt, interId);
         break;
     }
+    // No window did it: every open window showing the document hears of it.
+    emit DocumentEvents::instance()->deleted(documentKind(kind).table, interId, nullptr);
 }

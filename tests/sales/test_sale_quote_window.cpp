@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QToolButton>
 #include <QtTest>
 
@@ -274,6 +275,36 @@ private slots:
         QCOMPARE(other->edBillNo()->text(), QString("BJ0004"));
         QCOMPARE(OpenQuoteWindow(f.db(), 0), w);  // "报价" brings a quote window to the front
         QCOMPARE(area.subWindowList().size(), 2);
+        SetChildWindowArea(nullptr);
+    }
+
+    // The picker serves its document: it steps out of the way while another
+    // child window is worked on and comes back with its document.
+    void thePickerFollowsItsDocument()
+    {
+        TestDataFile f;
+        QMdiArea area;
+        area.resize(1000, 700);
+        area.show();
+        SetChildWindowArea(&area);
+        TfrmSaleQuote *w = OpenQuoteWindow(f.db());
+        auto *quoteSub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        w->SelectProducts();
+        TfrmProductSelect *picker = w->productWindow();
+        QVERIFY(picker && picker->isVisible());
+        auto *other = new QWidget;  // another document, or a ledger
+        AddChildWindow(other);
+        QCOMPARE(area.activeSubWindow()->widget(), other);
+        QVERIFY(!picker->isVisible());
+        area.setActiveSubWindow(quoteSub);
+        QVERIFY(picker->isVisible());
+        // Closed by the user, it stays closed.
+        picker->close();
+        QTRY_VERIFY(!w->productWindow());
+        area.setActiveSubWindow(qobject_cast<QMdiSubWindow *>(other->parentWidget()));
+        area.setActiveSubWindow(quoteSub);
+        QVERIFY(!w->productWindow());
+        area.closeAllSubWindows();
         SetChildWindowArea(nullptr);
     }
 

@@ -31,7 +31,8 @@ void MakeEarlierReleaseFile(const QString &path)
         {"cqsalebill", "FGRCB"}, {"cqsalebill", "FLR"}, {"cqsalebill", "FYSLR"}, {"cqsalebill", "FWSLR"},
         {"cqsalequote", "FLR"}, {"cqsalequote", "FYSLR"}, {"cqsalequote", "FWSLR"},
         {"cqconsume", "FConsume2"}, {"cqconsume", "FConsume3"}, {"cqconsume", "FConsume4"},
-        {"cqmaterial", "FKind"}, {"picuslink", "fcreditlimit"}, {"picuslink", "fpaymentdays"}};
+        {"cqmaterial", "FKind"}, {"picuslink", "fcreditlimit"}, {"picuslink", "fpaymentdays"},
+        {"cqproduct", "FMatchKey"}};
     // clang-format on
     // Earlier files had none of our indexes, and a column with an index cannot be dropped.
     QStringList indexes;

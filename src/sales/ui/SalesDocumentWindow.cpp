@@ -427,6 +427,8 @@ TfrmProductSelect *SalesDocumentWindow::openPicker()
     if (!m_picker) {
         m_picker = new TfrmProductSelect(m_db, this);
         m_picker->SetPickingTarget(this, [this](int modelId) { RunGuarded(this, [&] { AddPickedProduct(modelId); }); });
+        // On top while this document is worked on, out of the way of the others.
+        ShowOnlyWithChild(m_picker, this);
         // Back to the lines, so that F2, F3, F7 and F8 work at once.
         connect(m_picker, &TfrmProductSelect::closed, this, [this] {
             BringChildToFront(this);

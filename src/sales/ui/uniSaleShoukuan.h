@@ -96,6 +96,8 @@ private:
     void showReceipt(const Receipt &receipt);
     Receipt receiptOnScreen() const;
     void refreshBalances();
+    // The list searched again, keeping the chosen receipt and the scrolling.
+    void refreshList();
     void printAfterSave(bool printNow, bool option);
 
     QSqlDatabase m_db;
