@@ -42,7 +42,8 @@ SalesPrintout BillPrintout(const QSqlDatabase &db, int interId)
     p.lineSql = QStringLiteral(
         "select FInterID as 内码, FEntryID as 行号, FBianma as 编码, FName as 产品名称, FXinghao as 型号, "
         "FGuige as 规格, FQty as 数量, FPrice as 价格, FUnit as 单位, FAmount as 金额, FColor as 颜色, "
-        "FPack as 包装, FDescription as 行备注 from cqsalebill where FInterID=? order by FEntryID asc");
+        "FPack as 包装, FDescription as 行备注, FAdjust as 调价 from cqsalebill where FInterID=? order by FEntryID "
+        "asc");
     p.lineValues = {interId};
     return p;
 }

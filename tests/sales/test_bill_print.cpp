@@ -77,8 +77,8 @@ private slots:
                         ' ' + q.value("价格").toString() + ' ' + q.value("金额").toString() + ' ' +
                         q.value("行备注").toString();
         QCOMPARE(rows, (QStringList{"1 YJV 500 63.25 31625.5 一号线", "2 YJV22 300 20.5 6150 "}));
-        const QStringList fields = {"内码", "行号", "编码", "产品名称", "型号", "规格",  "数量",
-                                    "价格", "单位", "金额", "颜色",     "包装", "行备注"};
+        const QStringList fields = {"内码", "行号", "编码", "产品名称", "型号", "规格",   "数量",
+                                    "价格", "单位", "金额", "颜色",     "包装", "行备注", "调价"};
         QCOMPARE(q.record().count(), fields.size());
         for (int i = 0; i < fields.size(); ++i)
             QCOMPARE(q.record().fieldName(i), fields.at(i));
