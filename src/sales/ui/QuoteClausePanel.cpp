@@ -67,6 +67,7 @@ QuoteClausePanel::QuoteClausePanel(QSqlDatabase db, QWidget *parent)
     m_days->setToolTip(QStringLiteral("结算价取送货日前N天的平均价"));
     m_basePrice->setObjectName(QStringLiteral("lbbaseprice"));
     m_content->setObjectName(QStringLiteral("lbmetalcontent"));
+    m_content->setContentsMargins(24, 0, 0, 0);
 
     auto *g = new QGridLayout(this);
     g->setContentsMargins(6, 2, 6, 4);
