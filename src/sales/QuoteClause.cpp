@@ -5,7 +5,11 @@
 
 namespace {
 QString isoDay(const QDate &date) { return date.toString(Qt::ISODate); }
-QVariant dayOrNull(const QDate &date) { return date.isValid() ? QVariant(isoDay(date)) : QVariant(QString()); }
+// A day as stored text; a typed null when there is none.
+QVariant dayOrNull(const QDate &date)
+{
+    return date.isValid() ? QVariant(isoDay(date)) : QVariant(QMetaType::fromType<QString>());
+}
 QDate storedDay(const QVariant &value) { return QDate::fromString(value.toString().left(10), Qt::ISODate); }
 QString yuan(double value) { return FormatNumber(value, QStringLiteral("0.00")); }
 QString figure(double value) { return GeneralNumber(value); }

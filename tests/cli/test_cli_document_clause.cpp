@@ -144,6 +144,11 @@ private slots:
         QCOMPARE(lines.at(1).toObject().value("price").toDouble(), price);
         QCOMPARE(lines.at(2).toObject().value("price").toDouble(), 251.0);
 
+        // The bill comes back the same through export and import, its own price included.
+        const QJsonObject stored = h.exported("bill", number);
+        QCOMPARE(h.import(stored), number);
+        QCOMPARE(h.exported("bill", number), stored);
+
         // The same figures as the command that works adjustments out.
         const CliRun adjust = h.run({"metal", "adjust", "--rule", "step", "--k", GeneralNumber(k), "--base", "72150",
                                      "--current", "75500", "--step", "3000"});
