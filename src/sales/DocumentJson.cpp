@@ -441,7 +441,7 @@ void adjustFromJson(const QSqlDatabase &db, LineCells &line, int lineNumber, con
         line.set(BillCol::AdjustNote, AdjustNotes::Overwritten);
     ApplyAdjustment(line, adjustment, paras);
     if (!adjustment->missing.isEmpty() && line.at(BillCol::AdjustNote) != AdjustNotes::Overwritten)
-        warnings << QStringLiteral("第%1行：%2，按合同价。").arg(lineNumber).arg(adjustment->missing);
+        warnings << AdjustNotes::MissingPriceMessage(lineNumber, adjustment->missing);
 }
 
 BillDocument billFromJson(const QSqlDatabase &db, const QJsonObject &o, const TSysParas &paras, QStringList &warnings)

@@ -142,8 +142,9 @@ QStringList AdjustBillLines(const QSqlDatabase &db, QList<LineCells> &lines, con
         if (!adjustment && line.isBlank(BillCol::ContractPrice))
             continue;
         ApplyAdjustment(line, adjustment, paras);
-        if (adjustment && !adjustment->missing.isEmpty())
-            messages << QStringLiteral("第%1行：%2，按合同价。").arg(i + 1).arg(adjustment->missing);
+        // A price of the user's own needs no metal price.
+        if (adjustment && !adjustment->missing.isEmpty() && line.at(BillCol::AdjustNote) != AdjustNotes::Overwritten)
+            messages << AdjustNotes::MissingPriceMessage(i + 1, adjustment->missing);
     }
     return messages;
 }

@@ -29,6 +29,11 @@ inline const QString Overwritten = QStringLiteral("手工改价");
 QString NoPrice(const QString &metalKind);
 // The unit of the line cannot be brought to km for a per-km rule.
 inline const QString UnitUnknown = QStringLiteral("单位无法换算为公里，按合同价");
+// What the import says of line lineNumber (from 1) missing a metal price.
+inline QString MissingPriceMessage(int lineNumber, const QString &missing)
+{
+    return QStringLiteral("第%1行：%2，按合同价。").arg(lineNumber).arg(missing);
+}
 }  // namespace AdjustNotes
 
 struct LineAdjustment {
