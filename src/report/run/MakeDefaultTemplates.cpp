@@ -323,7 +323,7 @@ void quote(const QString &path)
 
 void bill(const QString &path)
 {
-    const SumColumns billSums{278, 140, 146, 89, 6, 9, kTinyBold};
+    const SumColumns billSums{274, 140, 150, 89, 6, 9, kTinyBold};
     Builder b;
     letterhead(b, QStringLiteral("销  售  单"));
     b.fields({{{52, QStringLiteral("客户："), Right}, {271, QStringLiteral("`客户")}},
@@ -340,24 +340,24 @@ void bill(const QString &path)
         b,
         {{28, QStringLiteral("序号"), Centre},
          {136, QStringLiteral("产品名称"), Centre},
-         {114, QStringLiteral("型号"), Centre},
+         {110, QStringLiteral("型号"), Centre},
          {82, QStringLiteral("规格"), Centre},
          {28, QStringLiteral("单位"), Centre},
          {30, QStringLiteral("数量"), Centre},
          {40, QStringLiteral("单价"), Centre},
-         {36, QStringLiteral("调价"), Centre},
+         {40, QStringLiteral("调价"), Centre},
          {70, QStringLiteral("金额"), Centre},
          {28, QStringLiteral("颜色"), Centre},
          {28, QStringLiteral("包装"), Centre},
          {33, QStringLiteral("备注"), Centre}},
         {{28, QStringLiteral("#VQ.行号"), Centre},
          {136, QStringLiteral("#VQ.产品名称")},
-         {114, QStringLiteral("#VQ.型号")},
+         {110, QStringLiteral("#VQ.型号")},
          {82, QStringLiteral("#VQ.规格")},
          {28, QStringLiteral("#VQ.单位"), Centre},
          {30, QStringLiteral("#VQ.数量"), Right},
          {40, QStringLiteral("#VQ.价格"), Right, QStringLiteral("0.00")},
-         {36, QStringLiteral("#VQ.调价"), Right, QStringLiteral("0.00##")},
+         {40, QStringLiteral("#VQ.调价"), Right, QStringLiteral("0.00")},
          {70, QStringLiteral("#VQ.金额"), Right, QStringLiteral("0,.00")},
          {28, QStringLiteral("#VQ.颜色"), Centre},
          {28, QStringLiteral("#VQ.包装"), Centre},
