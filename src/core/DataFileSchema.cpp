@@ -29,8 +29,8 @@ std::vector<ColumnDef> documentLineColumns(bool quote)
                          T("FMaterialPrice"), R("FOutQty"), R("FLR"), R("FYSLR"), R("FWSLR")})
             c.push_back(col);
     } else {
-        for (auto col :
-             {I("FQuoteInterID"), I("FQuoteEntryID"), T("finvoice"), R("FGRCB"), R("FLR"), R("FYSLR"), R("FWSLR")})
+        for (auto col : {I("FQuoteInterID"), I("FQuoteEntryID"), T("finvoice"), R("FGRCB"), R("FLR"), R("FYSLR"),
+                         R("FWSLR"), R("FContractPrice"), R("FMetalPrice"), R("FAdjust"), T("FAdjustNote")})
             c.push_back(col);
     }
     return c;
@@ -113,6 +113,10 @@ std::vector<TableDef> buildTables()
         {QStringLiteral("cqinquirycolumns"), {T("FCustomer"), T("FColumns")}},
         // Daily metal prices in yuan per tonne, one row per metal (铜/铝) and day.
         {QStringLiteral("cqmetalprice"), {T("FMetal"), D("FDate"), R("FPrice"), T("FSource")}},
+        // The metal price clause of a contract quote (sales/QuoteClause.h), one row per quote.
+        {QStringLiteral("cqquoteclause"),
+         {I("FInterID"), T("FMetal", 10), T("FRule", 10), R("FThreshold"), R("FStep"), R("FRateUp"), R("FRateDown"),
+          R("FBase"), D("FBaseDate"), D("FBaseFrom"), D("FBaseTo"), I("FDeliveryDays")}},
     };
 }
 
@@ -160,6 +164,7 @@ const IndexDef kIndexes[] = {
     {"ix_changeprice_id", "cqchangeprice", "finterid"},
     {"ix_inquirycolumns_customer", "cqinquirycolumns", "FCustomer"},
     {"ix_metalprice_metal_date", "cqmetalprice", "FMetal, FDate"},
+    {"ix_quoteclause_interid", "cqquoteclause", "FInterID"},
 };
 }  // namespace
 

@@ -33,6 +33,8 @@ const std::pair<const char *, const char *> kColumns[] = {
     {"cqconsume", "FConsume4"},       {"cqmaterial", "FKind"},
     {"picuslink", "fcreditlimit"},    {"picuslink", "fpaymentdays"},
     {"cqproduct", "FMatchKey"},
+    {"cqsalebill", "FContractPrice"}, {"cqsalebill", "FMetalPrice"},    {"cqsalebill", "FAdjust"},
+    {"cqsalebill", "FAdjustNote"},
 };
 // clang-format on
 
@@ -51,11 +53,16 @@ const GridRow kGridRows[] = {
     {"cqsalebill", "FYSLR", "已收利润", 70, 1, 19},
     {"cqsalebill", "FWSLR", "未收利润", 70, 1, 20},
     {"cqmaterial", "FKind", "材料类别", 70, 0, 9},
+    {"cqsalebill", "FContractPrice", "合同价", 70, 1, 21},
+    {"cqsalebill", "FMetalPrice", "金属均价", 75, 1, 22},
+    {"cqsalebill", "FAdjust", "调价", 65, 1, 23},
+    {"cqsalebill", "FAdjustNote", "调价说明", 110, -1, 24},
 };
 // clang-format on
 
-const char *kLateTables[] = {"cqchangeprice", "cqfriendhint", "p_Main",      "p_Detail",         "p_Linker",
-                             "RC_BODY",       "RC_HEAD",      "cqidcounter", "cqinquirycolumns", "cqmetalprice"};
+const char *kLateTables[] = {"cqchangeprice",    "cqfriendhint", "p_Main",       "p_Detail",
+                             "p_Linker",         "RC_BODY",      "RC_HEAD",      "cqidcounter",
+                             "cqinquirycolumns", "cqmetalprice", "cqquoteclause"};
 
 QString S(const char *text) { return QString::fromUtf8(text); }
 

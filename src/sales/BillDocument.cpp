@@ -2,13 +2,15 @@
 
 #include "core/SqlUtil.h"
 #include "platform/NumberFormat.h"
+#include "sales/MetalAdjustment.h"
 
 namespace {
 // The stored column of each grid column, in grid order.
 // clang-format off
 const char *const kLineFields[BillCol::Count] = {
     "FInterID", "FEntryID", "FBianma",  "FName",        "FXinghao",      "FGuige",        "FColor", "FPack", "FQty",  "FUnit",
-    "FPrice",   "FAmount",  "fcompany", "FDescription", "FQuoteInterID", "FQuoteEntryID", "FGRCB",  "FLR",   "FYSLR", "FWSLR"};
+    "FPrice",   "FAmount",  "fcompany", "FDescription", "FQuoteInterID", "FQuoteEntryID", "FGRCB",  "FLR",   "FYSLR", "FWSLR",
+    "FContractPrice", "FMetalPrice", "FAdjust", "FAdjustNote"};
 // clang-format on
 
 // The pattern a stored number is shown with, or empty for a column shown as stored.
@@ -24,7 +26,12 @@ QString loadPattern(int col, const TSysParas &paras)
     case BillCol::ProfitOpen:
         return paras.PriceFormat;
     case BillCol::Amount:
+    case BillCol::MetalPrice:
         return QStringLiteral("0.00");
+    case BillCol::ContractPrice:
+        return paras.PriceFormat;
+    case BillCol::Adjustment:
+        return AdjustmentPattern(paras);
     default:
         return {};
     }
@@ -33,8 +40,8 @@ QString loadPattern(int col, const TSysParas &paras)
 const QString kInsert = QStringLiteral(
     "insert into cqsalebill(FInterID,FEntryID,fbillno,FDate,fcs,fcontractno,faddress,fchepai,fzhidan,fjingshou,"
     "fyewuyuan,fmemo,fbianma,Fname,fxinghao,fguige,fqty,funit,fprice,FGRCB,FYSLR,famount,fcolor,fpack,fcompany,"
-    "fdescription,FQuoteInterID,FQuoteEntryID,finvoice,FLR,FWSLR) "
-    "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    "fdescription,FQuoteInterID,FQuoteEntryID,finvoice,FLR,FWSLR,FContractPrice,FMetalPrice,FAdjust,FAdjustNote) "
+    "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
 
 // With 送货单自动填写个人成本 = "1", a personal cost that reads "0" becomes the price.
 void fillPersonalCost(LineCells &line, const TSysParas &paras)
@@ -71,6 +78,12 @@ void insertLine(SqlStatement &insert, const BillHeader &h, const QVariantList &h
            << line.at(DocCol::Colour) << line.at(DocCol::Pack) << line.at(BillCol::Company)
            << line.at(BillCol::Description) << id(BillCol::QuoteInterId, "报价单内码")
            << id(BillCol::QuoteEntryId, "报价单行号") << h.invoicing.trimmed() << profit << profit - received;
+    // The metal adjustment's figures are stored only on the lines that have them.
+    const auto figure = [&](int col, const char *name) {
+        return line.isBlank(col) ? QVariant(QMetaType::fromType<double>()) : QVariant(number(col, name));
+    };
+    values << figure(BillCol::ContractPrice, "合同价") << figure(BillCol::MetalPrice, "金属均价")
+           << figure(BillCol::Adjustment, "调价") << line.at(BillCol::AdjustNote).trimmed();
     insert.run(values);
 }
 
@@ -123,7 +136,13 @@ BillDocument LoadBill(const QSqlDatabase &db, int interId, const TSysParas &para
         for (int col = 1; col <= BillCol::Count; ++col) {
             const QVariant value = q.value(QLatin1String(kLineFields[col - 1]));
             const QString pattern = loadPattern(col, paras);
-            line.set(col, pattern.isEmpty() ? value.toString() : FormatNumber(value.toDouble(), pattern));
+            // The adjustment's figures are blank on lines without them.
+            const bool absent = col >= BillCol::ContractPrice && col <= BillCol::Adjustment &&
+                                (value.isNull() || q.value(QStringLiteral("FContractPrice")).toDouble() == 0);
+            if (absent)
+                line.set(col, QString());
+            else
+                line.set(col, pattern.isEmpty() ? value.toString() : FormatNumber(value.toDouble(), pattern));
         }
         bill.lines << line;
     }

@@ -136,6 +136,7 @@ QuoteDocument LoadQuote(const QSqlDatabase &db, int interId, const TSysParas &pa
     if (quote.lines.isEmpty())
         throw AppError(QStringLiteral("找不到这张报价单（内码 %1），它可能已被删除。").arg(interId));
     quote.interId = interId;
+    quote.clause = LoadQuoteClause(db, interId);
     return quote;
 }
 
@@ -145,6 +146,14 @@ QuoteSaveResult SaveQuote(const QSqlDatabase &db, const QuoteDocument &quote, co
     result.check = CheckDocumentSave(db, QuoteKind, quote.interId, quote.header, quote.lines, paras.RequiredFields);
     if (!result.check.ok())
         return result;
+    if (quote.clause) {
+        result.check = IsBlank(quote.header.contractNo)
+                           ? CheckResult::fail(ClauseTexts::NeedsContract, int(DocumentField::Clause))
+                           : CheckClause(*quote.clause);
+        result.check.field = int(DocumentField::Clause);
+        if (!result.check.ok())
+            return result;
+    }
     // Under the write lock: no bill can deliver from the quote meanwhile.
     DbTransaction transaction(db);
     result.check = CheckStillStored(db, QuoteKind, quote.interId);
@@ -171,6 +180,7 @@ QuoteSaveResult SaveQuote(const QSqlDatabase &db, const QuoteDocument &quote, co
                 total += line.number(QuoteCol::Amount).value_or(0);
             }
             CheckAmountBound(total, 0, QStringLiteral("合计金额"));
+            StoreQuoteClause(db, s.interId, quote.clause);
             QHash<int, int> newEntryOf;
             for (int i = 0; i < origins.size(); ++i)
                 if (delivered.contains(origins.at(i).entry))

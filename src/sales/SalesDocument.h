@@ -46,8 +46,8 @@ inline QString SaveGoneAsNew(const DocumentKind &kind)
 }  // namespace SalesTexts
 
 // The field a refused save puts the focus on (CheckResult::field); Gone: the
-// stored document is no longer there.
-enum class DocumentField { Customer = 1, BillNo, Lines, Gone };
+// stored document is no longer there; Clause: the metal price clause.
+enum class DocumentField { Customer = 1, BillNo, Lines, Gone, Clause };
 
 // The header fields quotes and bills share.
 struct DocumentHeader {

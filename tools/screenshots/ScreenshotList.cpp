@@ -2,6 +2,7 @@
 
 #include "CatalogueSamples.h"
 #include "CrmSamples.h"
+#include "MetalClauseSamples.h"
 #include "PlatformSamples.h"
 #include "ReportSamples.h"
 #include "SalesSamples.h"
@@ -70,6 +71,8 @@ const std::vector<WindowShot> &ScreenshotList()
         {QStringLiteral("TPreviewForm"), [](ScreenshotContext &c) { return MakePreviewSample(c.home); }, {1100, 860}},
         {QStringLiteral("TPreviewForm-statement"), [](ScreenshotContext &c) { return MakeStatementPreviewSample(c.db, c.home); }, {1100, 860}},
         {QStringLiteral("TCreportForm"), [](ScreenshotContext &c) { return MakeDesignerSample(c.home); }, {1280, 900}},
+        {QStringLiteral("QuoteClause"), [](ScreenshotContext &c) { return MakeQuoteClauseSample(c.db); }, {1100, 760}},
+        {QStringLiteral("BillAdjustment"), [](ScreenshotContext &c) { return MakeBillAdjustmentSample(c.db); }, {1720, 600}},
     };
     // clang-format on
     return list;

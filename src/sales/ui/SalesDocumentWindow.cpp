@@ -383,6 +383,7 @@ bool SalesDocumentWindow::finishSave(const CheckResult &check)
             m_grid->setFocus();
             break;
         case DocumentField::Gone:
+        case DocumentField::Clause:  // the clause panel stays in view
             break;
         }
         return false;
