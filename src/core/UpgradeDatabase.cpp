@@ -31,6 +31,10 @@ const std::pair<const char *, const char *> kColumns[] = {
     {"cqsalequote", "FWSLR"},         {"cqconsume", "FConsume2"},           {"cqconsume", "FConsume3"},
     {"cqconsume", "FConsume4"},       {"cqmaterial", "FKind"},
     {"picuslink", "fcreditlimit"},    {"picuslink", "fpaymentdays"},
+    // The versions of the saved documents and records (core/RowVersion.h).
+    {"cqsalequote", "FVersion"},      {"cqsalebill", "FVersion"},           {"cqsaleshoukuan", "FVersion"},
+    {"cqmaterial", "FVersion"},       {"cqproduct", "FVersion"},            {"picuslink", "FVersion"},
+    {"piperlink", "FVersion"},
 };
 // clang-format on
 

@@ -1,5 +1,6 @@
 #include "products/ProductCatalog.h"
 
+#include "core/RowVersion.h"
 #include "core/SqlUtil.h"
 #include "core/uniFunction.h"
 #include "platform/NumberFormat.h"
@@ -155,11 +156,15 @@ int SaveProduct(const QSqlDatabase &db, int id, int classId, const ProductFields
                                  numberValue(f.salePrice[3]),
                                  numberValue(f.salePrice[4])};
     if (id != 0) {
+        DbTransaction t(db);
+        if (!RaiseVersion(db, QStringLiteral("cqproduct"), QStringLiteral("FModelID"), id, f.version))
+            return 0;
         RunSql(db,
                QStringLiteral("update cqproduct set FBianma=?,FName=?,FXinghao=?,FGuige=?,FUnit=?,FFactoryPrice=?,"
                               "FHongbenPrice=?,FWeight=?,FSalePrice1=?,FSalePrice2=?,FSalePrice3=?,FSalePrice4=?,"
                               "FSalePrice5=? where FModelID=?"),
                values + QVariantList{id});
+        t.commit();
         return id;
     }
     DbTransaction t(db);
@@ -181,7 +186,7 @@ ProductFields LoadProduct(const QSqlDatabase &db, int id)
     QSqlQuery q =
         RunSql(db,
                QStringLiteral("select FName,FXinghao,FGuige,FBianma,FUnit,FWeight,FFactoryPrice,FHongbenPrice,"
-                              "FSalePrice1,FSalePrice2,FSalePrice3,FSalePrice4,FSalePrice5 from cqproduct "
+                              "FSalePrice1,FSalePrice2,FSalePrice3,FSalePrice4,FSalePrice5,FVersion from cqproduct "
                               "where FModelID=?"),
                {id});
     ProductFields f;
@@ -197,6 +202,7 @@ ProductFields LoadProduct(const QSqlDatabase &db, int id)
     f.listPrice = numberText(q.value(7));
     for (int i = 0; i < 5; ++i)
         f.salePrice[i] = numberText(q.value(8 + i));
+    f.version = q.value(13).toInt();
     return f;
 }
 

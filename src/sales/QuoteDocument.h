@@ -26,6 +26,7 @@ struct QuoteDocument {
     // was; blank on a line added since.
     QList<LineCells> lines;
     NewNumber newNumber = NewNumber::Draw;
+    int version = 0;  // as loaded (core/RowVersion.h); a save refuses another stored one
 };
 
 // The quote's rows in line order. Numbers are written with their patterns

@@ -31,7 +31,9 @@ void MakeEarlierReleaseFile(const QString &path)
         {"cqsalebill", "FGRCB"}, {"cqsalebill", "FLR"}, {"cqsalebill", "FYSLR"}, {"cqsalebill", "FWSLR"},
         {"cqsalequote", "FLR"}, {"cqsalequote", "FYSLR"}, {"cqsalequote", "FWSLR"},
         {"cqconsume", "FConsume2"}, {"cqconsume", "FConsume3"}, {"cqconsume", "FConsume4"},
-        {"cqmaterial", "FKind"}, {"picuslink", "fcreditlimit"}, {"picuslink", "fpaymentdays"}};
+        {"cqmaterial", "FKind"}, {"picuslink", "fcreditlimit"}, {"picuslink", "fpaymentdays"},
+        {"cqsalequote", "FVersion"}, {"cqsalebill", "FVersion"}, {"cqsaleshoukuan", "FVersion"},
+        {"cqmaterial", "FVersion"}, {"cqproduct", "FVersion"}, {"picuslink", "FVersion"}, {"piperlink", "FVersion"}};
     // clang-format on
     // Earlier files had none of our indexes, and a column with an index cannot be dropped.
     QStringList indexes;

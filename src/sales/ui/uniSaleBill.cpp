@@ -12,7 +12,6 @@
 #include "sales/OverDelivery.h"
 #include "sales/QuoteDocument.h"
 #include "sales/ui/CustomerLedgerHook.h"
-#include "sales/ui/OtherEdits.h"
 #include "sales/ui/uniImportQuote.h"
 
 #include <QComboBox>
@@ -122,6 +121,7 @@ CellEdit TfrmSaleBill::editCell(const LineCells &line, int col, const QString &t
 void TfrmSaleBill::showBill(const BillDocument &bill)
 {
     m_interId = bill.interId;
+    m_version = bill.version;
     const BillHeader &h = bill.header;
     showHeader(h);
     m_contractNo->setEditText(h.contractNo);
@@ -135,6 +135,7 @@ BillDocument TfrmSaleBill::billOnScreen() const
 {
     BillDocument b;
     b.interId = m_interId;
+    b.version = m_version;
     static_cast<DocumentHeader &>(b.header) = headerOnScreen();
     b.header.contractNo = m_contractNo->currentText();
     b.header.address = m_address->currentText();
@@ -160,7 +161,7 @@ void TfrmSaleBill::showNewBill()
 bool TfrmSaleBill::SaveBillCommand()
 {
     commitEditing();
-    if (!MaySaveOverOtherEdits(*m_watch, this, [this] {
+    if (!maySaveOverOtherEdits([this] {
             showBill(LoadBill(m_db, m_interId));
             m_unsaved->markClean();
         }))

@@ -12,7 +12,6 @@
 #include "sales/QuotePrint.h"
 #include "sales/ui/InquiryColumnsDialog.h"
 #include "sales/ui/InquiryReviewDialog.h"
-#include "sales/ui/OtherEdits.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -134,6 +133,7 @@ bool TfrmSaleQuote::mayRemoveRow(int row)
 void TfrmSaleQuote::showQuote(const QuoteDocument &quote)
 {
     m_interId = quote.interId;
+    m_version = quote.version;
     const QuoteHeader &h = quote.header;
     showHeader(h);
     m_address->setText(h.address);
@@ -149,6 +149,7 @@ QuoteDocument TfrmSaleQuote::quoteOnScreen() const
 {
     QuoteDocument q;
     q.interId = m_interId;
+    q.version = m_version;
     static_cast<DocumentHeader &>(q.header) = headerOnScreen();
     q.header.address = m_address->text();
     q.header.contractNo = m_contractNo->text();
@@ -172,7 +173,7 @@ void TfrmSaleQuote::NewQuote()
 bool TfrmSaleQuote::SaveQuoteCommand()
 {
     commitEditing();
-    if (!MaySaveOverOtherEdits(*m_watch, this, [this] {
+    if (!maySaveOverOtherEdits([this] {
             showQuote(LoadQuote(m_db, m_interId));
             m_unsaved->markClean();
         }))
