@@ -96,13 +96,6 @@ QList<LineCells> FilledLines(const QList<LineCells> &lines, const QString &requi
     return filled;
 }
 
-bool DocumentIsStored(const QSqlDatabase &db, const DocumentKind &kind, int interId)
-{
-    return RunSql(db, QStringLiteral("select 1 from %1 where FInterID=? limit 1").arg(CheckIdentifier(kind.table)),
-                  {interId})
-        .next();
-}
-
 int DocumentVersion(const QSqlDatabase &db, const DocumentKind &kind, int interId)
 {
     return interId == 0 ? 0 : StoredVersion(db, kind.table, QStringLiteral("FInterID"), interId).value_or(0);

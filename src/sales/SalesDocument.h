@@ -102,8 +102,6 @@ struct SavedDocument {
 // exchange), else drawn.
 enum class NewNumber { Draw, KeepWhenFree };
 
-// Whether document interId has stored rows.
-bool DocumentIsStored(const QSqlDatabase &db, const DocumentKind &kind, int interId);
 // The version stored document interId holds now; 0 for a new (0) or gone one.
 int DocumentVersion(const QSqlDatabase &db, const DocumentKind &kind, int interId);
 // Refuses a save of stored document interId loaded at version: Gone when it
