@@ -33,6 +33,7 @@ std::vector<ColumnDef> documentLineColumns(bool quote)
                          R("FWSLR"), R("FContractPrice"), R("FMetalPrice"), R("FAdjust"), T("FAdjustNote")})
             c.push_back(col);
     }
+    c.push_back(I("FVersion"));  // core/RowVersion.h
     return c;
 }
 
@@ -55,10 +56,12 @@ std::vector<TableDef> buildTables()
     // Credit terms: blank is none, so they are texts as the customer's other figures.
     customer.push_back(T("fcreditlimit"));
     customer.push_back(T("fpaymentdays"));
+    customer.push_back(I("FVersion"));
     std::vector<ColumnDef> linker = {Auto("FItemID"), I("FParentID"), T("FName"), I("FHide"), I("FIndex")};
     for (const char *n : linkerText)
         linker.push_back(T(n));
     linker.push_back(D("fadddate"));
+    linker.push_back(I("FVersion"));
 
     return {
         {QStringLiteral("pisysparameter"), {I("fitemid"), T("fname"), T("fparameter"), I("fhide"), I("findex")}},
@@ -75,7 +78,7 @@ std::vector<TableDef> buildTables()
         // (core/MaterialKinds.h); copper and aluminium are the metal kinds.
         {QStringLiteral("cqmaterial"),
          {I("FItemID"), I("FParentID"), T("FName"), T("FAllName"), T("FEngName"), T("FMidu"), T("FUnit"), R("FPrice"),
-          T("FMemo"), I("FHide"), I("FIndex"), T("FKind", 20)}},
+          T("FMemo"), I("FHide"), I("FIndex"), T("FKind", 20), I("FVersion")}},
         {QStringLiteral("cqconsume"),
          {I("FModelID"), I("FEntryID"), I("FMaterialID"), R("FGB"), R("FConsume"), R("FConsume2"), R("FConsume3"),
           R("FConsume4"), T("FConsumeUnit"), R("FWasteRate")}},
@@ -87,12 +90,13 @@ std::vector<TableDef> buildTables()
         {QStringLiteral("cqproduct"),
          {I("FModelID"), I("FClassID"), T("FBianma"), T("FName"), T("FXinghao"), T("FGuige"), T("FUnit"),
           R("FFactoryPrice"), R("FHongbenPrice"), R("FWeight"), R("FSalePrice1"), R("FSalePrice2"), R("FSalePrice3"),
-          R("FSalePrice4"), R("FSalePrice5"), I("FHide"), I("FIndex"), T("FMatchKey")}},
+          R("FSalePrice4"), R("FSalePrice5"), I("FHide"), I("FIndex"), T("FMatchKey"), I("FVersion")}},
         {QStringLiteral("cqsalequote"), documentLineColumns(true)},
         {QStringLiteral("cqsalebill"), documentLineColumns(false)},
         {QStringLiteral("cqsaleshoukuan"),
          {I("finterid"), D("fdate"), T("fbillno"), T("foutstockno"), T("fcs"), T("FInvoiceNo", 50), T("fcontractno"),
-          T("fzhidan"), T("fjingshou"), T("fyewuyuan"), T("fmemo"), R("famount"), R("FTiChengPerent"), R("FTiCheng")}},
+          T("fzhidan"), T("fjingshou"), T("fyewuyuan"), T("fmemo"), R("famount"), R("FTiChengPerent"), R("FTiCheng"),
+          I("FVersion")}},
         {QStringLiteral("picuslink"), customer},
         {QStringLiteral("piperlink"), linker},
         {QStringLiteral("RC_HEAD"), {Auto("FInterID"), T("FName", 100), D("FDate"), I("FType"), I("FFlag")}},

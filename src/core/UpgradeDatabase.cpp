@@ -35,6 +35,10 @@ const std::pair<const char *, const char *> kColumns[] = {
     {"cqproduct", "FMatchKey"},
     {"cqsalebill", "FContractPrice"}, {"cqsalebill", "FMetalPrice"},    {"cqsalebill", "FAdjust"},
     {"cqsalebill", "FAdjustNote"},
+    // The versions of the saved documents and records (core/RowVersion.h).
+    {"cqsalequote", "FVersion"},      {"cqsalebill", "FVersion"},           {"cqsaleshoukuan", "FVersion"},
+    {"cqmaterial", "FVersion"},       {"cqproduct", "FVersion"},            {"picuslink", "FVersion"},
+    {"piperlink", "FVersion"},
 };
 // clang-format on
 

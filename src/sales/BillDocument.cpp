@@ -40,8 +40,9 @@ QString loadPattern(int col, const TSysParas &paras)
 const QString kInsert = QStringLiteral(
     "insert into cqsalebill(FInterID,FEntryID,fbillno,FDate,fcs,fcontractno,faddress,fchepai,fzhidan,fjingshou,"
     "fyewuyuan,fmemo,fbianma,Fname,fxinghao,fguige,fqty,funit,fprice,FGRCB,FYSLR,famount,fcolor,fpack,fcompany,"
-    "fdescription,FQuoteInterID,FQuoteEntryID,finvoice,FLR,FWSLR,FContractPrice,FMetalPrice,FAdjust,FAdjustNote) "
-    "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    "fdescription,FQuoteInterID,FQuoteEntryID,finvoice,FLR,FWSLR,FContractPrice,FMetalPrice,FAdjust,FAdjustNote,"
+    "FVersion) "
+    "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
 
 // With 送货单自动填写个人成本 = "1", a personal cost that reads "0" becomes the price.
 void fillPersonalCost(LineCells &line, const TSysParas &paras)
@@ -56,7 +57,7 @@ void fillPersonalCost(LineCells &line, const TSysParas &paras)
         line.set(BillCol::PersonalCost, orZero(line.at(BillCol::Price)));
 }
 
-void insertLine(SqlStatement &insert, const BillHeader &h, const QVariantList &header, int interId,
+void insertLine(SqlStatement &insert, const BillHeader &h, const QVariantList &header, const SavedDocument &saved,
                 const LineCells &line)
 {
     const int entry = line.at(DocCol::EntryId).toInt();
@@ -71,7 +72,7 @@ void insertLine(SqlStatement &insert, const BillHeader &h, const QVariantList &h
                  received = number(BillCol::ProfitReceived, "已收利润");
     const double profit = (price - cost) * qty;
     CheckAmountBound(profit, entry, QStringLiteral("利润"));
-    QVariantList values{interId, entry};
+    QVariantList values{saved.interId, entry};
     values << header;
     values << line.at(DocCol::Code) << line.at(DocCol::Name) << line.at(DocCol::Model) << line.at(DocCol::Spec) << qty
            << line.at(DocCol::Unit) << price << cost << received << number(BillCol::Amount, "金额")
@@ -83,7 +84,8 @@ void insertLine(SqlStatement &insert, const BillHeader &h, const QVariantList &h
         return line.isBlank(col) ? QVariant(QMetaType::fromType<double>()) : QVariant(number(col, name));
     };
     values << figure(BillCol::ContractPrice, "合同价") << figure(BillCol::MetalPrice, "金属均价")
-           << figure(BillCol::Adjustment, "调价") << line.at(BillCol::AdjustNote).trimmed();
+           << figure(BillCol::Adjustment, "调价") << line.at(BillCol::AdjustNote).trimmed()
+           << saved.version;
     insert.run(values);
 }
 
@@ -131,6 +133,7 @@ BillDocument LoadBill(const QSqlDatabase &db, int interId, const TSysParas &para
         if (bill.lines.isEmpty()) {
             static_cast<DocumentHeader &>(bill.header) = ReadDocumentHeader(q);
             bill.header.invoicing = q.value(QStringLiteral("finvoice")).toString();
+            bill.version = q.value(QStringLiteral("FVersion")).toInt();
         }
         LineCells line(BillCol::Count);
         for (int col = 1; col <= BillCol::Count; ++col) {
@@ -159,7 +162,7 @@ BillSaveResult SaveBill(const QSqlDatabase &db, const BillDocument &bill, const 
     if (!result.check.ok())
         return result;
     DbTransaction transaction(db);
-    result.check = CheckStillStored(db, BillKind, bill.interId);
+    result.check = CheckDocumentCurrent(db, BillKind, bill.interId, bill.version);
     if (!result.check.ok())
         return result;
     QuoteLineKeys touched = bill.interId != 0 ? LinkedQuoteLines(db, bill.interId) : QuoteLineKeys();
@@ -169,7 +172,7 @@ BillSaveResult SaveBill(const QSqlDatabase &db, const BillDocument &bill, const 
     SavedDocument saved;
     QList<LineCells> lines;
     result.check = ReplaceDocumentRows(
-        db, BillKind, bill.interId, bill.header.billNo, saved,
+        db, BillKind, bill.interId, bill.version, bill.header.billNo, saved,
         [&](const SavedDocument &s) {
             BillHeader header = bill.header;
             header.billNo = s.billNo;
@@ -179,7 +182,7 @@ BillSaveResult SaveBill(const QSqlDatabase &db, const BillDocument &bill, const 
             double total = 0;
             for (LineCells &line : lines) {
                 fillPersonalCost(line, paras);
-                insertLine(insert, header, headerValues, s.interId, line);
+                insertLine(insert, header, headerValues, s, line);
                 total += line.number(BillCol::Amount).value_or(0);
             }
             CheckAmountBound(total, 0, QStringLiteral("合计金额"));
@@ -194,6 +197,7 @@ BillSaveResult SaveBill(const QSqlDatabase &db, const BillDocument &bill, const 
     result.saved.interId = saved.interId;
     result.saved.header.billNo = saved.billNo;
     result.saved.lines = lines;
+    result.saved.version = saved.version;
     return result;
 }
 

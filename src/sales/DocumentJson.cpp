@@ -398,6 +398,8 @@ QuoteDocument quoteFromJson(const QSqlDatabase &db, const QJsonObject &o, const 
     QuoteDocument quote;
     readHeader(r, quote.header);
     quote.interId = StoredDocumentNumbered(db, ExchangeKind::Quote, quote.header.billNo.trimmed());
+    // Read with its id: a save by another program in between refuses the import.
+    quote.version = DocumentVersion(db, QuoteKind, quote.interId);
     quote.header.challenge = r.text("competitor");
     quote.header.validDate = r.date("validDate", quote.header.date.addDays(7));
     quote.clause = clauseFromJson(o);
@@ -451,6 +453,8 @@ BillDocument billFromJson(const QSqlDatabase &db, const QJsonObject &o, const TS
     BillDocument bill;
     readHeader(r, bill.header);
     bill.interId = StoredDocumentNumbered(db, ExchangeKind::Bill, bill.header.billNo.trimmed());
+    // Read with its id: a save by another program in between refuses the import.
+    bill.version = DocumentVersion(db, BillKind, bill.interId);
     bill.header.invoicing = r.text("invoicing");
     // What the stored lines received of their profit stays with them.
     QHash<QString, QString> received;
@@ -501,6 +505,8 @@ Receipt receiptFromJson(const QSqlDatabase &db, const QJsonObject &o)
     Receipt receipt;
     receipt.billNo = r.text("number");
     receipt.interId = StoredDocumentNumbered(db, ExchangeKind::Receipt, receipt.billNo.trimmed());
+    // Read with its id: a save by another program in between refuses the import.
+    receipt.version = DocumentVersion(db, ReceiptKind, receipt.interId);
     receipt.date = r.date("date", Today());
     receipt.customer = r.text("customer");
     receipt.contractNo = r.text("contract");

@@ -39,8 +39,10 @@
 // it, the last stored) replaces that document, as re-saving it in its window
 // does: each line's "line" names the stored line it was (lines without one
 // are new), so the links of bill lines follow their quote lines and a bill
-// line keeps its profit received. Any other document is new and keeps its
-// number when no stored document of the kind uses it, else draws the next.
+// line keeps its profit received; another program's save of it while the
+// import runs refuses the import (VersionTexts::DocumentChanged). Any other
+// document is new and keeps its number when no stored document of the kind
+// uses it, else draws the next.
 
 #include "core/CheckResult.h"
 #include "core/uniType.h"

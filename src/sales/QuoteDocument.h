@@ -29,6 +29,7 @@ struct QuoteDocument {
     // The metal price clause; only a quote with a contract number has one.
     std::optional<QuoteClause> clause;
     NewNumber newNumber = NewNumber::Draw;
+    int version = 0;  // as loaded (core/RowVersion.h); a save refuses another stored one
 };
 
 // The quote's rows in line order. Numbers are written with their patterns

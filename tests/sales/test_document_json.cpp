@@ -57,7 +57,8 @@ QString everything(const QSqlDatabase &db)
         for (QSqlQuery q = RunSql(db, QString("select * from %1 order by 1, 2").arg(table)); q.next();) {
             QStringList row;
             for (int i = 0; i < q.record().count(); ++i)
-                row << q.value(i).toString();
+                if (q.record().fieldName(i) != "FVersion")  // each save raises it
+                    row << q.value(i).toString();
             all << row.join('|');
         }
     for (QSqlQuery q = RunSql(db, "select fname,fparameter from pisysparameter where fname like '单据编号%'");

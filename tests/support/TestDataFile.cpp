@@ -34,7 +34,9 @@ void MakeEarlierReleaseFile(const QString &path)
         {"cqmaterial", "FKind"}, {"picuslink", "fcreditlimit"}, {"picuslink", "fpaymentdays"},
         {"cqproduct", "FMatchKey"},
         {"cqsalebill", "FContractPrice"}, {"cqsalebill", "FMetalPrice"}, {"cqsalebill", "FAdjust"},
-        {"cqsalebill", "FAdjustNote"}};
+        {"cqsalebill", "FAdjustNote"},
+        {"cqsalequote", "FVersion"}, {"cqsalebill", "FVersion"}, {"cqsaleshoukuan", "FVersion"},
+        {"cqmaterial", "FVersion"}, {"cqproduct", "FVersion"}, {"picuslink", "FVersion"}, {"piperlink", "FVersion"}};
     // clang-format on
     // Earlier files had none of our indexes, and a column with an index cannot be dropped.
     QStringList indexes;

@@ -22,6 +22,7 @@
 #include "sales/PickedProduct.h"
 #include "sales/PriceHistory.h"
 #include "sales/ui/DocumentTotalsPanel.h"
+#include "sales/ui/OtherEdits.h"
 #include "sales/ui/PriceHistoryPanel.h"
 
 #include <QCloseEvent>
@@ -384,6 +385,7 @@ bool SalesDocumentWindow::finishSave(const CheckResult &check)
             break;
         case DocumentField::Gone:
         case DocumentField::Clause:  // the clause panel stays in view
+        case DocumentField::Changed:
             break;
         }
         return false;
@@ -411,6 +413,12 @@ void SalesDocumentWindow::closeEvent(QCloseEvent *event)
         return;
     }
     QWidget::closeEvent(event);
+}
+
+bool SalesDocumentWindow::maySaveOverOtherEdits(const std::function<void()> &reload)
+{
+    return MaySaveOverOtherEdits(*m_watch, this, reload,
+                                 [this] { m_version = DocumentVersion(m_db, m_spec.kind, m_interId); });
 }
 
 bool SalesDocumentWindow::askToSaveAsNew(const CheckResult &check)

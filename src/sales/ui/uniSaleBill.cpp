@@ -13,7 +13,6 @@
 #include "sales/OverDelivery.h"
 #include "sales/QuoteDocument.h"
 #include "sales/ui/CustomerLedgerHook.h"
-#include "sales/ui/OtherEdits.h"
 #include "sales/ui/uniImportQuote.h"
 
 #include <QComboBox>
@@ -151,6 +150,7 @@ QStringList TfrmSaleBill::AdjustLinesToDate()
 void TfrmSaleBill::showBill(const BillDocument &bill)
 {
     m_interId = bill.interId;
+    m_version = bill.version;
     const BillHeader &h = bill.header;
     // A stored bill shows its stored prices, whatever the series says now.
     m_showing = true;
@@ -167,6 +167,7 @@ BillDocument TfrmSaleBill::billOnScreen() const
 {
     BillDocument b;
     b.interId = m_interId;
+    b.version = m_version;
     static_cast<DocumentHeader &>(b.header) = headerOnScreen();
     b.header.contractNo = m_contractNo->currentText();
     b.header.address = m_address->currentText();
@@ -192,7 +193,7 @@ void TfrmSaleBill::showNewBill()
 bool TfrmSaleBill::SaveBillCommand()
 {
     commitEditing();
-    if (!MaySaveOverOtherEdits(*m_watch, this, [this] {
+    if (!maySaveOverOtherEdits([this] {
             showBill(LoadBill(m_db, m_interId));
             m_unsaved->markClean();
         }))

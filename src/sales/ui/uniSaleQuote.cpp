@@ -189,6 +189,7 @@ bool TfrmSaleQuote::mayRemoveRow(int row)
 void TfrmSaleQuote::showQuote(const QuoteDocument &quote)
 {
     m_interId = quote.interId;
+    m_version = quote.version;
     const QuoteHeader &h = quote.header;
     showHeader(h);
     m_address->setText(h.address);
@@ -206,6 +207,7 @@ QuoteDocument TfrmSaleQuote::quoteOnScreen() const
 {
     QuoteDocument q;
     q.interId = m_interId;
+    q.version = m_version;
     static_cast<DocumentHeader &>(q.header) = headerOnScreen();
     q.header.address = m_address->text();
     q.header.contractNo = m_contractNo->text();
@@ -230,7 +232,7 @@ void TfrmSaleQuote::NewQuote()
 bool TfrmSaleQuote::SaveQuoteCommand()
 {
     commitEditing();
-    if (!MaySaveOverOtherEdits(*m_watch, this, [this] {
+    if (!maySaveOverOtherEdits([this] {
             showQuote(LoadQuote(m_db, m_interId));
             m_unsaved->markClean();
         }))

@@ -130,6 +130,7 @@ void TfrmSaleShoukuan::refillPeopleLists()
 void TfrmSaleShoukuan::showReceipt(const Receipt &r)
 {
     m_interId = r.interId;
+    m_version = r.version;
     m_commissionPercent = r.commissionPercent;
     m_commission = r.commission;
     if (r.date.isValid())
@@ -151,6 +152,7 @@ Receipt TfrmSaleShoukuan::receiptOnScreen() const
 {
     Receipt r;
     r.interId = m_interId;
+    r.version = m_version;
     r.date = m_date->date();
     r.billNo = m_billNo->text();
     r.outstockNo = m_outstockNo->currentText();
@@ -254,7 +256,9 @@ void TfrmSaleShoukuan::CopyBalance(QLabel *panel)
 
 bool TfrmSaleShoukuan::SaveReceiptCommand()
 {
-    if (!MaySaveOverOtherEdits(*m_watch, this, [this] { LoadReceiptToEntry(m_interId); }))
+    if (!MaySaveOverOtherEdits(
+            *m_watch, this, [this] { LoadReceiptToEntry(m_interId); },
+            [this] { m_version = DocumentVersion(m_db, ReceiptKind, m_interId); }))
         return false;
     Receipt receipt = receiptOnScreen();
     ReceiptSaveResult r;
@@ -284,6 +288,7 @@ bool TfrmSaleShoukuan::SaveReceiptCommand()
         return false;
     }
     m_interId = r.saved.interId;
+    m_version = r.saved.version;
     m_billNo->setText(r.saved.billNo);
     setTitle(true);
     m_unsaved->markClean();
