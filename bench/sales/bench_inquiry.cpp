@@ -1,9 +1,10 @@
 // Matching a customer's inquiry of 500 lines against a catalogue of 20,000
-// products (the catalogue read and indexed, the header found, every line
-// normalised and looked up), against reading the inquiry's workbook alone,
-// in the same run.
+// products (the header found, every line normalised, the products it may
+// name looked up by their stored keys), against reading the inquiry's
+// workbook alone, in the same run.
 //
 // Run: build-release/bin/bench_inquiry [rounds]
+#include "core/ProductKeys.h"
 #include "core/SqlUtil.h"
 #include "platform/GridCells.h"
 #include "platform/Spreadsheet.h"
@@ -60,10 +61,13 @@ void fill(const QSqlDatabase &db, const std::vector<Product> &products)
 {
     DbTransaction t(db);
     QSqlQuery q(db);
-    q.prepare("insert into cqproduct(FModelID,FClassID,FName,FXinghao,FGuige,FUnit,FHide,FIndex) "
-              "values(?,1,'电力电缆',?,?,'米',0,?)");
+    // With their matching keys, as a product save and the import store them.
+    q.prepare("insert into cqproduct(FModelID,FClassID,FName,FXinghao,FGuige,FUnit,FHide,FIndex,FMatchKey) "
+              "values(?,1,'电力电缆',?,?,'米',0,?,?)");
     for (size_t i = 0; i < products.size(); ++i) {
-        for (const QVariant &v : QVariantList{int(i) + 1, products[i].model, products[i].spec, int(i) + 1})
+        const Product &p = products[i];
+        for (const QVariant &v :
+             QVariantList{int(i) + 1, p.model, p.spec, int(i) + 1, ProductMatchKey(p.model, p.spec)})
             q.addBindValue(v);
         q.exec();
     }

@@ -15,6 +15,7 @@
 #include "costing/ui/uniChangePrice.h"
 #include "costing/ui/uniKnowledge.h"
 #include "costing/ui/uniMaterial.h"
+#include "costing/ui/uniMetalPrice.h"
 #include "crm/ui/CustomerStatementHook.h"
 #include "crm/ui/uniCustomer.h"
 #include "crm/ui/uniLinker.h"
@@ -26,11 +27,13 @@
 #include "platform/GlyphIcon.h"
 #include "platform/MessageBoxes.h"
 #include "platform/NavigationBar.h"
+#include "platform/NumberFormat.h"
 #include "platform/StatusMessage.h"
 #include "platform/StringGrid.h"
 #include "platform/UnsavedChanges.h"
 #include "products/ui/uniProduct.h"
 #include "sales/ui/CustomerLedgerHook.h"
+#include "sales/ui/uniMetalExposure.h"
 #include "sales/ui/uniSaleBill.h"
 #include "sales/ui/uniSaleQuote.h"
 #include "sales/ui/uniSaleShoukuan.h"
@@ -72,6 +75,13 @@ QBrush texturedBackground()
 }
 
 QString S(const char *text) { return QString::fromUtf8(text); }
+
+// The child window a command came from, for the windows it opens to stay in front of.
+QWidget *activeChildWindow()
+{
+    QMdiSubWindow *active = ChildWindowArea() ? ChildWindowArea()->activeSubWindow() : nullptr;
+    return active ? active->widget() : nullptr;
+}
 // The rows of the statistics and of their ledgers lead to the document windows.
 template <class W>
 void openDocumentsFrom(W *window, const QSqlDatabase &db)
@@ -92,17 +102,15 @@ TfrmMain::TfrmMain(TfrmData &data, bool askLogin, QWidget *parent)
     setWindowTitle(SysParas.Title);
     setMinimumSize(1000, 680);
     SetChildWindowArea(m_mdi);
-    // The delivery bill's 应收款: the customer's ledger, on top of this window.
+    // The delivery bill's 应收款: the customer's ledger, in front of the bill it came from.
     SetCustomerLedgerOpener([](const QSqlDatabase &db, const QString &customer, const QDate &from, const QDate &to) {
-        QWidget *frame = ChildWindowArea() ? ChildWindowArea()->window() : nullptr;
-        openDocumentsFrom(OpenCustomerLedger(db, customer, from, to, frame), db);
+        openDocumentsFrom(OpenCustomerLedger(db, customer, from, to, activeChildWindow()), db);
     });
     // The customer window's statement covers the current month.
     SetCustomerStatementOpener([](const QSqlDatabase &db, const QString &customer) {
-        QWidget *frame = ChildWindowArea() ? ChildWindowArea()->window() : nullptr;
         const QDate today = Today();
         OpenStatement(db, customer, QDate(today.year(), today.month(), 1),
-                      QDate(today.year(), today.month(), today.daysInMonth()), frame);
+                      QDate(today.year(), today.month(), today.daysInMonth()), activeChildWindow());
     });
     m_mdi->setBackground(texturedBackground());
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -111,6 +119,8 @@ TfrmMain::TfrmMain(TfrmData &data, bool askLogin, QWidget *parent)
     m_commands = {
         {S("电缆产品"), [this] { OpenChildWindow<TfrmProduct>(m_data.db()); }},
         {S("原材价格"), [this] { ShowMaterialWindow(m_data.db(), this); }},
+        {S("金属价格"), [this] { openMetalPrices(); }},
+        {S("铜价敞口"), [this] { OpenChildWindow<TfrmMetalExposure>(m_data.db()); }},
         {S("客户资料"), [this] { OpenChildWindow<TfrmCustomer>(m_data.db()); }},
         {S("联系人资料"), [this] { OpenChildWindow<TfrmLinker>(m_data.db()); }},
         {S("消耗定额"), [this] { OpenChildWindow<TfrmBOM>(m_data.db()); }},
@@ -176,7 +186,7 @@ void TfrmMain::buildNavigation()
         purple(0x6b, 0x4f, 0xa8), teal(0x1f, 0x8a, 0x8a);
     const int basics = m_navigation->addPanel(QStringLiteral("基础资料"));
     const std::tuple<const char *, const char *, QColor> basicButtons[] = {
-        {"产品资料", "产", blue},   {"原材价格", "材", orange}, {"客户资料", "客", green},
+        {"产品资料", "产", blue},   {"原材价格", "材", orange}, {"金属价格", "铜", orange}, {"客户资料", "客", green},
         {"联  系  人", "联", teal}, {"消耗定额", "耗", purple}, {"线缆资料", "缆", red}};
     for (const auto &[caption, glyph, color] : basicButtons) {
         const QString text = S(caption);
@@ -189,7 +199,8 @@ void TfrmMain::buildNavigation()
     // clang-format off
     const std::tuple<const char *, const char *, QColor> businessButtons[] = {
         {"报        价", "报", blue},  {"送        货", "送", green}, {"收        款", "收", orange},
-        {"查        单", "查", teal},  {"统        计", "统", purple}, {"事件管理", "事", red}};
+        {"查        单", "查", teal},  {"统        计", "统", purple}, {"铜价敞口", "敞", red},
+        {"事件管理", "事", red}};
     // clang-format on
     for (const auto &[caption, glyph, color] : businessButtons) {
         const QString text = S(caption);
@@ -224,9 +235,10 @@ void TfrmMain::buildMenus()
         {QStringLiteral("系统设置(&S)"), sep, QStringLiteral("数据备份(&B)"), QStringLiteral("数据还原(&R)"), sep,
          QStringLiteral("退出系统(&X)")});
     add(menuBar()->addMenu(QStringLiteral("工具(&T)")),
-        {QStringLiteral("电缆产品(&P)"), QStringLiteral("原材价格(&M)"), sep, QStringLiteral("客户资料(&C)"),
-         QStringLiteral("联系人资料(&L)"), sep, QStringLiteral("消耗定额(&Q)"), sep, QStringLiteral("线缆资料(&K)"),
-         sep, QStringLiteral("计算器(&J)"), sep, QStringLiteral("事件管理(&E)")});
+        {QStringLiteral("电缆产品(&P)"), QStringLiteral("原材价格(&M)"), QStringLiteral("金属价格(&G)"),
+         QStringLiteral("铜价敞口(&R)"), sep, QStringLiteral("客户资料(&C)"), QStringLiteral("联系人资料(&L)"), sep,
+         QStringLiteral("消耗定额(&Q)"), sep, QStringLiteral("线缆资料(&K)"), sep, QStringLiteral("计算器(&J)"), sep,
+         QStringLiteral("事件管理(&E)")});
     buildWindowMenu(menuBar()->addMenu(QStringLiteral("窗口(&W)")));
     add(menuBar()->addMenu(QStringLiteral("关于(&A)")),
         {QStringLiteral("帮助(&H)"), QStringLiteral("在线讨论(&D)"), sep, QStringLiteral("关于(&A)")});
@@ -316,6 +328,29 @@ void TfrmMain::buildStatusBar()
     m_hint->setFullText(LookupValue(m_data.db(), QStringLiteral("cqfriendhint"), QStringLiteral("fhint"),
                                     QStringLiteral(" where finterid=1"))
                             .trimmed());
+    m_metalPanel = new QLabel;
+    m_metalPanel->setObjectName(QStringLiteral("metalprices"));
+    statusBar()->addPermanentWidget(m_metalPanel);
+    showMetalPrices();
+    connect(DataFileEvents::instance(), &DataFileEvents::replaced, this, Guarded(this, [this] { showMetalPrices(); }));
+}
+
+void TfrmMain::showMetalPrices()
+{
+    QStringList parts;
+    for (const Metal metal : {Metal::Copper, Metal::Aluminium})
+        if (const std::optional<MetalPrice> p = LatestMetalPrice(m_data.db(), metal, Today()))
+            parts << QStringLiteral("%1 %2（%3）")
+                         .arg(MetalKindText(metal), FormatNumber(p->price, QStringLiteral("0,.00")),
+                              p->date.toString(QStringLiteral("MM-dd")));
+    m_metalPanel->setText(parts.isEmpty() ? QString()
+                                          : QStringLiteral("金属价格(元/吨)：") + parts.join(QStringLiteral("  ")));
+}
+
+void TfrmMain::openMetalPrices()
+{
+    TfrmMetalPrice *window = OpenChildWindow<TfrmMetalPrice>(m_data.db());
+    connect(window, &TfrmMetalPrice::pricesChanged, this, &TfrmMain::showMetalPrices, Qt::UniqueConnection);
 }
 
 QLabel *TfrmMain::statusPanel(int index) const { return m_panels.value(index); }

@@ -38,6 +38,8 @@ public:
     NavigationBar *navigationBar() const { return m_navigation; }
     QWidget *navigationPanel() const { return m_navigationPanel; }
     QLabel *statusPanel(int index) const;
+    // The latest price of each metal, at the right of the status bar.
+    QLabel *metalPricePanel() const { return m_metalPanel; }
     QTimer *hintTimer() const { return m_hintTimer; }
     // Runs the menu or button command of this caption ("客户资料", "报        价",
     // "系统设置(&S)", ...) through the command guard. False when there is none.
@@ -63,6 +65,9 @@ private:
     void showUser();
     void openCalculator();
     void showHint();
+    void showMetalPrices();
+    // The metal price window; its changes update the status bar.
+    void openMetalPrices();
     // The statistics window, its rows leading to the document windows.
     void openStatistics();
 
@@ -75,6 +80,7 @@ private:
     NavigationBar *m_navigation = nullptr;
     QList<QLabel *> m_panels;
     ElidedLabel *m_hint = nullptr;
+    QLabel *m_metalPanel = nullptr;
     QTimer *m_hintTimer;
     QHash<QString, std::function<void()>> m_commands;
 };

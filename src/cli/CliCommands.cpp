@@ -98,7 +98,9 @@ const QString kUsage = QStringLiteral(
     "                    期间内每日价格的平均值\n"
     "  metal adjust --rule formula|step|percent [--k KG_PER_KM] --base A --current B [--threshold PCT]\n"
     "               [--step YUAN_PER_TONNE] [--rate-up PCT] [--rate-down PCT] [--price PRICE_PER_KM]\n"
-    "                    按铜价联动规则计算调价\n");
+    "                    按铜价联动规则计算调价\n"
+    "  metal exposure copper|aluminium --move PCT [--out FILE.csv]\n"
+    "                    金属价格变动 PCT% 对未交合同和近 30 天报价的成本与毛利的影响（铜价敞口）\n");
 
 enum class Schema { MustBeCurrent, AnyRelease };
 

@@ -1,8 +1,13 @@
 #include "cli/CliMetal.h"
 
+#include "core/uniType.h"
 #include "costing/MetalClause.h"
 #include "costing/MetalPrices.h"
+#include "platform/Clock.h"
 #include "platform/NumberFormat.h"
+#include "sales/MetalExposure.h"
+
+#include <QFile>
 
 #include <QHash>
 #include <cmath>
@@ -14,7 +19,8 @@ const QString kUsage = QStringLiteral(
     "      tandrel-cli metal list copper|aluminium [--from DATE] [--to DATE]\n"
     "      tandrel-cli metal average copper|aluminium --from DATE --to DATE\n"
     "      tandrel-cli metal adjust --rule formula|step|percent [--k KG_PER_KM] --base A --current B "
-    "[--threshold PCT] [--step YUAN_PER_TONNE] [--rate-up PCT] [--rate-down PCT] [--price PRICE_PER_KM]");
+    "[--threshold PCT] [--step YUAN_PER_TONNE] [--rate-up PCT] [--rate-down PCT] [--price PRICE_PER_KM]\n"
+    "      tandrel-cli metal exposure copper|aluminium --move PCT [--out FILE.csv]");
 
 // Bad input: the message goes to stderr with the usage, exit 2.
 struct Refused {
@@ -196,6 +202,45 @@ int adjust(const QStringList &args, QTextStream &out)
     out << twoDecimals(adjustment) << Qt::endl;
     return 0;
 }
+// The move as a per cent of the current price, "+5", "-3.5" or "5%"; a fall
+// of 100 % or more leaves no price.
+double movePercent(const QString &text)
+{
+    QString t = text.trimmed();
+    if (t.endsWith(QLatin1Char('%')))
+        t.chop(1);
+    if (t.startsWith(QLatin1Char('+')))
+        t.remove(0, 1);
+    bool ok = false;
+    const double value = ParseNumber(t, &ok);
+    if (!ok || !std::isfinite(value) || value <= -100)
+        throw Refused{QStringLiteral("--move 的值【%1】不是大于 -100 的百分数").arg(text)};
+    return value;
+}
+
+int exposure(const QStringList &args, const std::function<QSqlDatabase()> &connect, QTextStream &out)
+{
+    const Arguments a(args, {QStringLiteral("--move"), QStringLiteral("--out")});
+    if (a.positional.size() != 1)
+        throw Refused{QStringLiteral("metal exposure 需要一种金属")};
+    const Metal metal = metalOf(a.positional.first());
+    if (!a.has(QStringLiteral("--move")))
+        throw Refused{QStringLiteral("缺少选项 --move")};
+    const MetalMove move{MetalMove::Kind::Percent, movePercent(a.options.value(QStringLiteral("--move")))};
+    const QString outPath = a.options.value(QStringLiteral("--out"));
+    if (a.has(QStringLiteral("--out")) && outPath.trimmed().isEmpty())
+        throw Refused{QStringLiteral("--out 需要文件名")};
+    const QByteArray csv = ExposureCsv(ComputeExposure(connect(), metal, move, 30, Today()));
+    if (outPath.isEmpty()) {
+        out << QString::fromUtf8(csv);
+        out.flush();
+        return 0;
+    }
+    QFile file(outPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(csv) != csv.size() || !file.flush())
+        throw AppError(QStringLiteral("无法写入文件：%1").arg(outPath), file.errorString());
+    return 0;
+}
 }  // namespace
 
 int RunMetal(const QStringList &arguments, const std::function<QSqlDatabase()> &connect, QTextStream &out,
@@ -214,6 +259,8 @@ int RunMetal(const QStringList &arguments, const std::function<QSqlDatabase()> &
             return average(args, connect, out, err);
         if (command == QLatin1String("adjust"))
             return adjust(args, out);
+        if (command == QLatin1String("exposure"))
+            return exposure(args, connect, out);
         throw Refused{command.isEmpty() ? QStringLiteral("缺少 metal 的子命令")
                                         : QStringLiteral("不认识的子命令：%1").arg(command)};
     } catch (const Refused &r) {

@@ -30,10 +30,11 @@ std::vector<ColumnDef> documentLineColumns(bool quote)
                          T("FMaterialPrice"), R("FOutQty"), R("FLR"), R("FYSLR"), R("FWSLR")})
             c.push_back(col);
     } else {
-        for (auto col :
-             {I("FQuoteInterID"), I("FQuoteEntryID"), T("finvoice"), R("FGRCB"), R("FLR"), R("FYSLR"), R("FWSLR")})
+        for (auto col : {I("FQuoteInterID"), I("FQuoteEntryID"), T("finvoice"), R("FGRCB"), R("FLR"), R("FYSLR"),
+                         R("FWSLR"), R("FContractPrice"), R("FMetalPrice"), R("FAdjust"), T("FAdjustNote")})
             c.push_back(col);
     }
+    c.push_back(I("FVersion"));  // core/RowVersion.h
     return c;
 }
 
@@ -56,10 +57,12 @@ std::vector<TableDef> buildTables()
     // Credit terms: blank is none, so they are texts as the customer's other figures.
     customer.push_back(T("fcreditlimit"));
     customer.push_back(T("fpaymentdays"));
+    customer.push_back(I("FVersion"));
     std::vector<ColumnDef> linker = {Auto("FItemID"), I("FParentID"), T("FName"), I("FHide"), I("FIndex")};
     for (const char *n : linkerText)
         linker.push_back(T(n));
     linker.push_back(D("fadddate"));
+    linker.push_back(I("FVersion"));
 
     return {
         {QStringLiteral("pisysparameter"), {I("fitemid"), T("fname"), T("fparameter"), I("fhide"), I("findex")}},
@@ -76,7 +79,7 @@ std::vector<TableDef> buildTables()
         // (core/MaterialKinds.h); copper and aluminium are the metal kinds.
         {QStringLiteral("cqmaterial"),
          {I("FItemID"), I("FParentID"), T("FName"), T("FAllName"), T("FEngName"), T("FMidu"), T("FUnit"), R("FPrice"),
-          T("FMemo"), I("FHide"), I("FIndex"), T("FKind", 20)}},
+          T("FMemo"), I("FHide"), I("FIndex"), T("FKind", 20), I("FVersion")}},
         {QStringLiteral("cqconsume"),
          {I("FModelID"), I("FEntryID"), I("FMaterialID"), R("FGB"), R("FConsume"), R("FConsume2"), R("FConsume3"),
           R("FConsume4"), T("FConsumeUnit"), R("FWasteRate")}},
@@ -84,15 +87,17 @@ std::vector<TableDef> buildTables()
          {I("finterid"), T("ftime", 30), T("fuser", 60), T("fmatname", 60), T("foldprice", 20), T("fnewprice", 20)}},
         {QStringLiteral("cqrelate"), {I("FMaterialID"), I("FClassID")}},
         {QStringLiteral("cqproductclass"), {I("FClassID"), I("FParentID"), T("FName"), I("FHide"), I("FIndex")}},
+        // FMatchKey: the model and specification as an inquiry matches them (core/ProductKeys.h).
         {QStringLiteral("cqproduct"),
          {I("FModelID"), I("FClassID"), T("FBianma"), T("FName"), T("FXinghao"), T("FGuige"), T("FUnit"),
           R("FFactoryPrice"), R("FHongbenPrice"), R("FWeight"), R("FSalePrice1"), R("FSalePrice2"), R("FSalePrice3"),
-          R("FSalePrice4"), R("FSalePrice5"), I("FHide"), I("FIndex")}},
+          R("FSalePrice4"), R("FSalePrice5"), I("FHide"), I("FIndex"), T("FMatchKey"), I("FVersion")}},
         {QStringLiteral("cqsalequote"), documentLineColumns(true)},
         {QStringLiteral("cqsalebill"), documentLineColumns(false)},
         {QStringLiteral("cqsaleshoukuan"),
          {I("finterid"), D("fdate"), T("fbillno"), T("foutstockno"), T("fcs"), T("FInvoiceNo", 50), T("fcontractno"),
-          T("fzhidan"), T("fjingshou"), T("fyewuyuan"), T("fmemo"), R("famount"), R("FTiChengPerent"), R("FTiCheng")}},
+          T("fzhidan"), T("fjingshou"), T("fyewuyuan"), T("fmemo"), R("famount"), R("FTiChengPerent"), R("FTiCheng"),
+          I("FVersion")}},
         {QStringLiteral("picuslink"), customer},
         {QStringLiteral("piperlink"), linker},
         {QStringLiteral("RC_HEAD"), {Auto("FInterID"), T("FName", 100), D("FDate"), I("FType"), I("FFlag")}},
@@ -113,6 +118,10 @@ std::vector<TableDef> buildTables()
         {QStringLiteral("cqinquirycolumns"), {T("FCustomer"), T("FColumns")}},
         // Daily metal prices in yuan per tonne, one row per metal (铜/铝) and day.
         {QStringLiteral("cqmetalprice"), {T("FMetal"), D("FDate"), R("FPrice"), T("FSource")}},
+        // The metal price clause of a contract quote (sales/QuoteClause.h), one row per quote.
+        {QStringLiteral("cqquoteclause"),
+         {I("FInterID"), T("FMetal", 10), T("FRule", 10), R("FThreshold"), R("FStep"), R("FRateUp"), R("FRateDown"),
+          R("FBase"), D("FBaseDate"), D("FBaseFrom"), D("FBaseTo"), I("FDeliveryDays")}},
     };
 }
 
@@ -133,6 +142,7 @@ const IndexDef kIndexes[] = {
     {"ix_product_id", "cqproduct", "FModelID"},
     {"ix_product_class", "cqproduct", "FClassID, FIndex"},
     {"ix_product_model", "cqproduct", "FXinghao, FGuige"},
+    {"ix_product_matchkey", "cqproduct", "FMatchKey"},
     {"ix_quote_interid", "cqsalequote", "FInterID, FEntryID"},
     {"ix_quote_billno", "cqsalequote", "fbillno"},
     {"ix_quote_date", "cqsalequote", "FDate"},
@@ -159,6 +169,7 @@ const IndexDef kIndexes[] = {
     {"ix_changeprice_id", "cqchangeprice", "finterid"},
     {"ix_inquirycolumns_customer", "cqinquirycolumns", "FCustomer"},
     {"ix_metalprice_metal_date", "cqmetalprice", "FMetal, FDate"},
+    {"ix_quoteclause_interid", "cqquoteclause", "FInterID"},
 };
 }  // namespace
 

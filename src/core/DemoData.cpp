@@ -2,6 +2,7 @@
 
 #include "core/CableGeometry.h"
 #include "core/MaterialKinds.h"
+#include "core/ProductKeys.h"
 #include "core/SqlDialect.h"
 #include "core/SqlUtil.h"
 #include "platform/NumberFormat.h"
@@ -177,11 +178,12 @@ std::vector<Product> addProducts(const QSqlDatabase &db)
             RunSql(
                 db,
                 QStringLiteral("insert into cqproduct(FModelID,FClassID,FBianma,FName,FXinghao,FGuige,FUnit,"
-                               "FFactoryPrice,FHongbenPrice,FWeight,FSalePrice1,FSalePrice2,FSalePrice3,FHide,FIndex)"
-                               " values(?,?,?,?,?,?,?,?,?,?,?,?,?,0,?)"),
+                               "FFactoryPrice,FHongbenPrice,FWeight,FSalePrice1,FSalePrice2,FSalePrice3,FHide,FIndex,"
+                               "FMatchKey) values(?,?,?,?,?,?,?,?,?,?,?,?,?,0,?,?)"),
                 {p.id, line.classId, QStringLiteral("DL%1").arg(p.id, 4, 10, QLatin1Char('0')), p.name, p.model, p.spec,
                  S("米"), round2(cost * 1.15), round2(cost * 1.35), RoundHalfAway(mass / 1000, 3), round2(cost * 1.25),
-                 round2(cost * 1.20), round2(cost * 1.18), ++indexInClass[line.classId]});
+                 round2(cost * 1.20), round2(cost * 1.18), ++indexInClass[line.classId],
+                 ProductMatchKey(p.model, p.spec)});
             int entry = 0;
             for (const QuotaLine &q : p.quota)
                 RunSql(db,

@@ -166,14 +166,26 @@ QString ContainsPattern(const QString &text)
     return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
+// Waiting for another program's write lock ends after the busy timeout (5 s)
+// with code 5 (the server's lock timeout maps to it too): the window stays
+// usable and nothing was written.
+namespace {
+[[noreturn]] void rethrowWhenBusy(const DbError &e)
+{
+    if (e.code() == 5)
+        throw DbError(DbTexts::SavingElsewhere, e.details(), e.code());
+    throw e;
+}
+}  // namespace
+
 // The outermost guard of a connection takes the write lock at once (BEGIN
 // IMMEDIATE): a transaction that first reads (the largest id, a counter) and
 // then writes would otherwise fail with "busy" when another program writes
 // meanwhile, instead of waiting its turn; with the lock taken first, what it
 // read stays true until it commits. Inner guards are savepoints, so that a
 // routine with its own transaction can run inside a caller's.
-DbTransaction::DbTransaction(QSqlDatabase db) : m_db(std::move(db))
-{
+DbTransaction::DbTransaction(QSqlDatabase db)
+try : m_db(std::move(db)) {
     int &depth = openTransactions()[m_db.connectionName()];
     if (depth == 0) {
         BeginWriteTransaction(m_db);
@@ -182,6 +194,8 @@ DbTransaction::DbTransaction(QSqlDatabase db) : m_db(std::move(db))
         RunSql(m_db, QStringLiteral("SAVEPOINT ") + m_name);
     }
     ++depth;
+} catch (const DbError &e) {
+    rethrowWhenBusy(e);
 }
 
 DbTransaction::~DbTransaction()
@@ -200,6 +214,10 @@ DbTransaction::~DbTransaction()
 
 void DbTransaction::commit()
 {
-    RunSql(m_db, m_name.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + m_name);
+    try {
+        RunSql(m_db, m_name.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + m_name);
+    } catch (const DbError &e) {
+        rethrowWhenBusy(e);  // readers kept the file past the timeout; the guard rolls back
+    }
     m_done = true;
 }

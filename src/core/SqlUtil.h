@@ -26,6 +26,11 @@ private:
     int m_code;
 };
 
+namespace DbTexts {
+// A save that waited its turn for another program's write lock in vain.
+inline const QString SavingElsewhere = QStringLiteral("数据正被其他用户保存，请稍后再试。");
+}  // namespace DbTexts
+
 // Prepares sql, binds values to its '?' placeholders in order and executes it.
 // A null QString is bound as an empty text; an invalid QVariant as NULL.
 // The result is forward-only. Throws DbError when the statement fails.
@@ -71,7 +76,9 @@ inline const QString LikeEscape = QStringLiteral(" escape '\\'");
 QString FoldedText(const QString &text);
 
 // Commits on commit(), rolls back when it goes out of scope uncommitted.
-// Guards may nest.
+// Guards may nest. When another program holds the write lock past the busy
+// timeout, the outermost guard (or its commit) throws DbError code 5 with
+// DbTexts::SavingElsewhere.
 class DbTransaction {
 public:
     explicit DbTransaction(QSqlDatabase db);

@@ -4,6 +4,7 @@
 #include "core/DocumentIds.h"
 #include "core/KnowledgeLibrary.h"
 #include "core/MaterialKinds.h"
+#include "core/ProductKeys.h"
 #include "core/SqlUtil.h"
 #include "core/uniType.h"
 
@@ -31,6 +32,13 @@ const std::pair<const char *, const char *> kColumns[] = {
     {"cqsalequote", "FWSLR"},         {"cqconsume", "FConsume2"},           {"cqconsume", "FConsume3"},
     {"cqconsume", "FConsume4"},       {"cqmaterial", "FKind"},
     {"picuslink", "fcreditlimit"},    {"picuslink", "fpaymentdays"},
+    {"cqproduct", "FMatchKey"},
+    {"cqsalebill", "FContractPrice"}, {"cqsalebill", "FMetalPrice"},    {"cqsalebill", "FAdjust"},
+    {"cqsalebill", "FAdjustNote"},
+    // The versions of the saved documents and records (core/RowVersion.h).
+    {"cqsalequote", "FVersion"},      {"cqsalebill", "FVersion"},           {"cqsaleshoukuan", "FVersion"},
+    {"cqmaterial", "FVersion"},       {"cqproduct", "FVersion"},            {"picuslink", "FVersion"},
+    {"piperlink", "FVersion"},
 };
 // clang-format on
 
@@ -49,11 +57,16 @@ const GridRow kGridRows[] = {
     {"cqsalebill", "FYSLR", "已收利润", 70, 1, 19},
     {"cqsalebill", "FWSLR", "未收利润", 70, 1, 20},
     {"cqmaterial", "FKind", "材料类别", 70, 0, 9},
+    {"cqsalebill", "FContractPrice", "合同价", 70, 1, 21},
+    {"cqsalebill", "FMetalPrice", "金属均价", 75, 1, 22},
+    {"cqsalebill", "FAdjust", "调价", 65, 1, 23},
+    {"cqsalebill", "FAdjustNote", "调价说明", 110, -1, 24},
 };
 // clang-format on
 
-const char *kLateTables[] = {"cqchangeprice", "cqfriendhint", "p_Main",      "p_Detail",         "p_Linker",
-                             "RC_BODY",       "RC_HEAD",      "cqidcounter", "cqinquirycolumns", "cqmetalprice"};
+const char *kLateTables[] = {"cqchangeprice",    "cqfriendhint", "p_Main",       "p_Detail",
+                             "p_Linker",         "RC_BODY",      "RC_HEAD",      "cqidcounter",
+                             "cqinquirycolumns", "cqmetalprice", "cqquoteclause"};
 
 QString S(const char *text) { return QString::fromUtf8(text); }
 
@@ -147,6 +160,7 @@ void UpgradeDatabase(const QSqlDatabase &db)
     addColumns(db);
     if (kindsNew)
         FillPlainMaterialKinds(db);
+    FillProductMatchKeys(db);
     addReceiptInvoiceColumn(db);
     addGridRows(db);
     addTables(db);  // the hint table before its first row

@@ -1,5 +1,6 @@
 #include "costing/Materials.h"
 
+#include "core/RowVersion.h"
 #include "core/SqlUtil.h"
 #include "core/uniFunction.h"
 #include "platform/NumberFormat.h"
@@ -73,11 +74,15 @@ CheckResult SaveMaterial(const QSqlDatabase &db, int id, const MaterialFields &t
             {newId, f.classId, f.name, f.fullName, f.englishName, f.density, f.unit, price, f.memo, index, f.kind});
         t.commit();
     } else {
+        DbTransaction t(db);
+        if (!RaiseVersion(db, kTable, QStringLiteral("FItemID"), id, f.version))
+            return CheckResult::fail(VersionTexts::RecordChanged);
         // A price changed here is not logged: the log follows the list.
         RunSql(db,
                QStringLiteral("update cqmaterial set FName=?,FAllName=?,FEngName=?,FMidu=?,FUnit=?,FPrice=?,FMemo=?,"
                               "FParentID=?,FKind=? where FItemID=?"),
                {f.name, f.fullName, f.englishName, f.density, f.unit, price, f.memo, f.classId, f.kind, id});
+        t.commit();
     }
     return {};
 }
@@ -86,14 +91,14 @@ MaterialFields LoadMaterial(const QSqlDatabase &db, int id)
 {
     QSqlQuery q =
         RunSql(db,
-               QStringLiteral("select FName,FPrice,FUnit,FEngName,FMidu,FAllName,FMemo,FParentID,FKind from cqmaterial "
-                              "where FItemID=?"),
+               QStringLiteral("select FName,FPrice,FUnit,FEngName,FMidu,FAllName,FMemo,FParentID,FKind,FVersion "
+                              "from cqmaterial where FItemID=?"),
                {id});
     MaterialFields f;
     if (q.next())
-        f = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-             q.value(3).toString(), q.value(4).toString(), q.value(5).toString(),
-             q.value(6).toString(), q.value(7).toInt(),    q.value(8).toString()};
+        f = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+             q.value(4).toString(), q.value(5).toString(), q.value(6).toString(), q.value(7).toInt(),
+             q.value(8).toString(), q.value(9).toInt()};
     return f;
 }
 
@@ -133,7 +138,7 @@ PriceEdit ChangeMaterialPrice(const QSqlDatabase &db, int id, const QString &typ
     if (!ok || price < 0)
         return {false, old};
     DbTransaction t(db);
-    RunSql(db, QStringLiteral("update cqmaterial set FPrice=? where FItemID=?"), {price, id});
+    RunSql(db, QStringLiteral("update cqmaterial set FPrice=?, FVersion=FVersion+1 where FItemID=?"), {price, id});
     RunSql(db,
            QStringLiteral(
                "insert into cqchangeprice(finterid,ftime,fuser,fmatname,foldprice,fnewprice) values(?,?,?,?,?,?)"),

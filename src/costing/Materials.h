@@ -19,6 +19,7 @@ struct MaterialFields {
     QString memo;
     int classId = 0;  // 0 = none chosen
     QString kind;     // one of MaterialKinds() or empty
+    int version = 0;  // as loaded (core/RowVersion.h)
 };
 
 enum class MaterialField { Name = 1, Price, Unit, Class };
@@ -27,7 +28,9 @@ enum class MaterialField { Name = 1, Price, Unit, Class };
 CheckResult SaveMaterialClass(const QSqlDatabase &db, int id, const QString &name);
 
 // Saves a material (id 0 = new) after the checks in the order the dialog
-// shows them: name, price, unit, class, a name unused by other materials.
+// shows them: name, price, unit, class, a name unused by other materials;
+// then an edited material must still hold fields.version
+// (VersionTexts::RecordChanged: gone or saved elsewhere meanwhile).
 CheckResult SaveMaterial(const QSqlDatabase &db, int id, const MaterialFields &fields);
 MaterialFields LoadMaterial(const QSqlDatabase &db, int id);
 
@@ -42,8 +45,8 @@ struct PriceEdit {
     QString oldPrice;  // the stored price before the edit
 };
 
-// A price typed into the material list: a number >= 0 replaces the price and
-// is logged (a change to the same price too), both in one transaction; an
+// A price typed into the material list: a number >= 0 replaces the price (a
+// new version of the material) and is logged (a change to the same price too), both in one transaction; an
 // empty, negative or malformed text changes nothing.
 PriceEdit ChangeMaterialPrice(const QSqlDatabase &db, int id, const QString &typed, const QString &userName,
                               const QDateTime &when, const QString &dateFormat);

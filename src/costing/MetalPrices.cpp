@@ -113,6 +113,35 @@ std::optional<double> AverageMetalPrice(const QSqlDatabase &db, Metal metal, con
     return mean.toDouble();
 }
 
+std::optional<MetalPrice> LatestMetalPrice(const QSqlDatabase &db, Metal metal, const QDate &asOf)
+{
+    QSqlQuery q = RunSql(db,
+                         QStringLiteral("select FDate,FPrice,FSource from cqmetalprice where FMetal=? and FDate<=? "
+                                        "order by FDate desc limit 1"),
+                         {MetalKindText(metal), isoDay(asOf)});
+    if (!q.next())
+        return std::nullopt;
+    return MetalPrice{metal, ParseIsoDay(q.value(0).toString()), q.value(1).toDouble(),
+                      q.value(2).toString().trimmed()};
+}
+
+void DeleteMetalPrices(const QSqlDatabase &db, Metal metal, const QList<QDate> &days)
+{
+    DbTransaction transaction(db);
+    SqlStatement remove(db, QStringLiteral("delete from cqmetalprice where FMetal=? and FDate=?"));
+    for (const QDate &day : days)
+        remove.run({MetalKindText(metal), isoDay(day)});
+    transaction.commit();
+}
+
+void ReplaceMetalPrice(const QSqlDatabase &db, Metal metal, const QDate &day, const MetalPrice &price)
+{
+    DbTransaction transaction(db);
+    DeleteMetalPrices(db, metal, {day});
+    StoreMetalPrices(db, {price});
+    transaction.commit();
+}
+
 MetalPriceRows ReadMetalPriceFile(const QString &path, const SpreadsheetLimits &limits)
 {
     const QList<QStringList> rows = readRows(path, limits);
@@ -147,4 +176,18 @@ MetalPriceRows ReadMetalPriceFile(const QString &path, const SpreadsheetLimits &
             read.prices << MetalPrice{*metal, date, price, cell(3)};
     }
     return read;
+}
+
+QString MetalImportQuestion(const MetalPriceRows &rows, int listed)
+{
+    if (rows.prices.isEmpty())
+        return {};
+    QString text = QStringLiteral("将存入%1个价格（同一金属同一天已有的价格将被替换）。").arg(rows.prices.size());
+    if (!rows.faults.isEmpty()) {
+        text += QStringLiteral("\n\n以下%1行不能导入，将被跳过：\n").arg(rows.faults.size());
+        text += rows.faults.mid(0, listed).join(QLatin1Char('\n'));
+        if (rows.faults.size() > listed)
+            text += QStringLiteral("\n……另有%1行").arg(rows.faults.size() - listed);
+    }
+    return text + QStringLiteral("\n\n确定导入吗？");
 }

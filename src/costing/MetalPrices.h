@@ -41,6 +41,16 @@ QList<MetalPrice> LoadMetalPrices(const QSqlDatabase &db, Metal metal, const QDa
 // nothing when the range holds no price.
 std::optional<double> AverageMetalPrice(const QSqlDatabase &db, Metal metal, const QDate &from, const QDate &to);
 
+// The latest stored price of the metal on or before asOf; nothing when there is none.
+std::optional<MetalPrice> LatestMetalPrice(const QSqlDatabase &db, Metal metal, const QDate &asOf);
+
+// Removes the metal's prices of those days, in one transaction.
+void DeleteMetalPrices(const QSqlDatabase &db, Metal metal, const QList<QDate> &days);
+
+// An edited price: the one of (metal, day) goes and the new one replaces any
+// of its own metal and day, in one transaction.
+void ReplaceMetalPrice(const QSqlDatabase &db, Metal metal, const QDate &day, const MetalPrice &price);
+
 // A price file read: the good rows, and one line per row that cannot be taken
 // (its row number in the file and why).
 struct MetalPriceRows {
@@ -55,3 +65,9 @@ struct MetalPriceRows {
 // them means the order date, metal, price, source. Blank rows are passed over.
 // Throws SpreadsheetError for a file that cannot be read.
 MetalPriceRows ReadMetalPriceFile(const QString &path, const SpreadsheetLimits &limits = {});
+
+// What the window asks before it stores a file's prices: how many will be
+// stored and, when some rows cannot be taken, that they are skipped, listing
+// at most `listed` of them (then how many more). Empty when the file holds
+// no price at all.
+QString MetalImportQuestion(const MetalPriceRows &rows, int listed = 20);

@@ -1,5 +1,6 @@
 #include "crm/ClassBook.h"
 
+#include "core/RowVersion.h"
 #include "core/SqlDialect.h"
 #include "core/SqlUtil.h"
 #include "core/uniFunction.h"
@@ -127,24 +128,27 @@ QSqlQuery SearchBook(const QSqlDatabase &db, const ClassBook &book, const QStrin
                   values);
 }
 
-BookRecord LoadBookMember(const QSqlDatabase &db, const ClassBook &book, int id)
+BookRecord LoadBookMember(const QSqlDatabase &db, const ClassBook &book, int id, int *version)
 {
     QStringList columns;
     for (const QString &f : book.fields)
         columns << CheckIdentifier(f);
     QSqlQuery q = RunSql(db,
-                         QStringLiteral("select %1 from %2 where FItemID=?")
+                         QStringLiteral("select %1,FVersion from %2 where FItemID=?")
                              .arg(columns.join(QLatin1Char(',')), CheckIdentifier(book.table)),
                          {id});
     BookRecord record;
-    if (q.next())
+    if (q.next()) {
         for (int i = 0; i < book.fields.size(); ++i)
             record.insert(book.fields.at(i), q.value(i).toString());
+        if (version)
+            *version = q.value(int(book.fields.size())).toInt();
+    }
     return record;
 }
 
 CheckResult SaveBookMember(const QSqlDatabase &db, const ClassBook &book, int *id, int classId,
-                           const BookRecord &record)
+                           const BookRecord &record, int version)
 {
     const QString name = record.value(QStringLiteral("fname")).trimmed();
     if (name.isEmpty())
@@ -160,8 +164,12 @@ CheckResult SaveBookMember(const QSqlDatabase &db, const ClassBook &book, int *i
     }
     const QString table = CheckIdentifier(book.table);
     if (*id != 0) {
+        DbTransaction transaction(db);
+        if (!RaiseVersion(db, table, QStringLiteral("FItemID"), *id, version))
+            return CheckResult::fail(VersionTexts::RecordChanged, -1);
         RunSql(db, QStringLiteral("update %1 set %2=? where FItemID=?").arg(table, columns.join(QStringLiteral("=?,"))),
                values + QVariantList{*id});
+        transaction.commit();
         return {};
     }
     DbTransaction transaction(db);

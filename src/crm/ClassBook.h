@@ -57,13 +57,16 @@ QSqlQuery SearchBook(const QSqlDatabase &db, const ClassBook &book, const QStrin
 
 // A member's texts by column name (lower case), for the fields of the book.
 using BookRecord = QHash<QString, QString>;
-BookRecord LoadBookMember(const QSqlDatabase &db, const ClassBook &book, int id);
+// With version, also the member's version (core/RowVersion.h), read with the texts.
+BookRecord LoadBookMember(const QSqlDatabase &db, const ClassBook &book, int id, int *version = nullptr);
 // Saves a member: new (*id 0) into classId, setting *id; otherwise the member
-// *id, whose class and order stay. Refuses a blank name (the field of fname),
-// then what the book's check refuses. The customer book's fields end with the
-// credit terms (crm/CustomerCredit.h), checked as typed.
+// *id, loaded at version, whose class and order stay. Refuses a blank name
+// (the field of fname), then what the book's check refuses, then an edited
+// member that is gone or holds another version (VersionTexts::RecordChanged,
+// field -1). The customer book's fields end with the credit terms
+// (crm/CustomerCredit.h), checked as typed.
 CheckResult SaveBookMember(const QSqlDatabase &db, const ClassBook &book, int *id, int classId,
-                           const BookRecord &record);
+                           const BookRecord &record, int version = 0);
 void DeleteBookMember(const QSqlDatabase &db, const ClassBook &book, int id);
 
 // Adds a customer of that name (trimmed, not blank) to the first customer

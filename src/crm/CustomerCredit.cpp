@@ -88,7 +88,9 @@ CheckResult SaveCreditTerms(const QSqlDatabase &db, int customerId, const QStrin
     const CheckResult check = CheckCreditTexts(limit, paymentDays);
     if (!check.ok())
         return check;
-    RunSql(db, QStringLiteral("update picuslink set fcreditlimit=?, fpaymentdays=? where FItemID=? and FParentID<>0"),
+    RunSql(db,
+           QStringLiteral("update picuslink set fcreditlimit=?, fpaymentdays=?, FVersion=FVersion+1 "
+                          "where FItemID=? and FParentID<>0"),
            {limit.trimmed(), paymentDays.trimmed(), customerId});
     return {};
 }

@@ -39,5 +39,6 @@ QHash<QString, CreditTerms> AllCreditTerms(const QSqlDatabase &db);
 
 // The customers (not classes) of that name, letter case of A to Z aside, by FItemID.
 QList<int> CustomersNamed(const QSqlDatabase &db, const QString &name);
-// Stores the two texts, trimmed, on customer id; refuses what CheckCreditTexts refuses.
+// Stores the two texts, trimmed, on customer id (a new version of it);
+// refuses what CheckCreditTexts refuses.
 CheckResult SaveCreditTerms(const QSqlDatabase &db, int customerId, const QString &limit, const QString &paymentDays);

@@ -1,8 +1,11 @@
 #include "platform/ChildWindows.h"
 
+#include "platform/BringToFront.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QStyle>
+#include <memory>
 
 namespace {
 QPointer<QMdiArea> &workArea()
@@ -63,11 +66,13 @@ void BringChildToFront(QWidget *window)
 {
     QMdiSubWindow *sub = subWindowOf(window);
     if (!sub) {
-        window->show();
-        window->raise();
-        window->activateWindow();
+        BringToFront(window);
         return;
     }
+    // The main window first: a minimised or covered one would hide the child.
+    if (QWidget *frame = sub->window();
+        frame != sub && frame->isVisible() && (frame->isMinimized() || !frame->isActiveWindow()))
+        BringToFront(frame);
     if (sub->isMinimized())
         sub->showNormal();
     else if (!sub->isVisible())
@@ -76,4 +81,46 @@ void BringChildToFront(QWidget *window)
         area->setActiveSubWindow(sub);
     sub->raise();
     sub->widget()->setFocus();
+}
+
+void KeepChildAbove(QWidget *window, QWidget *owner)
+{
+    QMdiSubWindow *sub = subWindowOf(window);
+    QMdiArea *area = sub ? sub->mdiArea() : nullptr;
+    if (!area || !owner)
+        return;
+    // The area raises the window it activates after telling of it: this one
+    // follows once that is done.
+    QObject::connect(area, &QMdiArea::subWindowActivated, sub, [area, sub, owner = QPointer<QWidget>(owner)] {
+        QMetaObject::invokeMethod(
+            sub,
+            [area, sub, owner] {
+                QMdiSubWindow *active = area->activeSubWindow();
+                if (active && owner && active == subWindowOf(owner) && !sub->isMinimized())
+                    sub->raise();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ShowOnlyWithChild(QWidget *window, QWidget *owner)
+{
+    QMdiArea *area = subWindowOf(owner) ? subWindowOf(owner)->mdiArea() : nullptr;
+    if (!area)
+        return;
+    auto hiddenHere = std::make_shared<bool>(false);
+    QObject::connect(area, &QMdiArea::subWindowActivated, window,
+                     [window, owner = QPointer<QWidget>(owner), hiddenHere](QMdiSubWindow *active) {
+                         // None is active while the program is in the background or the window itself is.
+                         if (!active || !owner)
+                             return;
+                         if (active == subWindowOf(owner)) {
+                             if (*hiddenHere)
+                                 window->show();
+                             *hiddenHere = false;
+                         } else if (window->isVisible()) {
+                             window->hide();
+                             *hiddenHere = true;
+                         }
+                     });
 }

@@ -22,8 +22,19 @@ void AddChildWindow(QWidget *window);
 // none), made smaller to fit there, or in the area's corner when it would be
 // smaller there than minimum.
 QRect ChildWindowPlace(const QSize &room, const QSize &wanted, const QSize &minimum, const QRect &last);
-// Shows the child window holding window in front (restored when minimised).
+// Shows the child window holding window in front and active: restored when
+// minimised, in front of a maximised one (it takes the maximised place), with
+// the main window raised and active too.
 void BringChildToFront(QWidget *window);
+// Keeps the child window holding window in front of the one holding owner
+// (a ledger above the statistics it came from): whenever owner's comes to
+// the front, window's follows above it. Other child windows, such as a
+// document opened from window, still come in front of both.
+void KeepChildAbove(QWidget *window, QWidget *owner);
+// A window of its own that serves one child window (a document's product
+// picker) stays out of the way of the others: it hides when another child
+// window comes to the front and shows again when owner's does.
+void ShowOnlyWithChild(QWidget *window, QWidget *owner);
 
 // The open child window of class T that match accepts, or null.
 template <class T>

@@ -1,5 +1,7 @@
 #include "products/ProductCatalog.h"
 
+#include "core/ProductKeys.h"
+#include "core/RowVersion.h"
 #include "core/SqlUtil.h"
 #include "core/uniFunction.h"
 #include "platform/NumberFormat.h"
@@ -153,13 +155,18 @@ int SaveProduct(const QSqlDatabase &db, int id, int classId, const ProductFields
                                  numberValue(f.salePrice[1]),
                                  numberValue(f.salePrice[2]),
                                  numberValue(f.salePrice[3]),
-                                 numberValue(f.salePrice[4])};
+                                 numberValue(f.salePrice[4]),
+                                 ProductMatchKey(f.model.trimmed(), f.spec.trimmed())};
     if (id != 0) {
+        DbTransaction t(db);
+        if (!RaiseVersion(db, QStringLiteral("cqproduct"), QStringLiteral("FModelID"), id, f.version))
+            return 0;
         RunSql(db,
                QStringLiteral("update cqproduct set FBianma=?,FName=?,FXinghao=?,FGuige=?,FUnit=?,FFactoryPrice=?,"
                               "FHongbenPrice=?,FWeight=?,FSalePrice1=?,FSalePrice2=?,FSalePrice3=?,FSalePrice4=?,"
-                              "FSalePrice5=? where FModelID=?"),
+                              "FSalePrice5=?,FMatchKey=? where FModelID=?"),
                values + QVariantList{id});
+        t.commit();
         return id;
     }
     DbTransaction t(db);
@@ -169,8 +176,8 @@ int SaveProduct(const QSqlDatabase &db, int id, int classId, const ProductFields
     RunSql(
         db,
         QStringLiteral("insert into cqproduct(FBianma,FName,FXinghao,FGuige,FUnit,FFactoryPrice,FHongbenPrice,FWeight,"
-                       "FSalePrice1,FSalePrice2,FSalePrice3,FSalePrice4,FSalePrice5,FModelID,FClassID,FHide,FIndex)"
-                       " values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,?)"),
+                       "FSalePrice1,FSalePrice2,FSalePrice3,FSalePrice4,FSalePrice5,FMatchKey,FModelID,FClassID,FHide,"
+                       "FIndex) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,?)"),
         values + QVariantList{newId, classId, index});
     t.commit();
     return newId;
@@ -181,7 +188,7 @@ ProductFields LoadProduct(const QSqlDatabase &db, int id)
     QSqlQuery q =
         RunSql(db,
                QStringLiteral("select FName,FXinghao,FGuige,FBianma,FUnit,FWeight,FFactoryPrice,FHongbenPrice,"
-                              "FSalePrice1,FSalePrice2,FSalePrice3,FSalePrice4,FSalePrice5 from cqproduct "
+                              "FSalePrice1,FSalePrice2,FSalePrice3,FSalePrice4,FSalePrice5,FVersion from cqproduct "
                               "where FModelID=?"),
                {id});
     ProductFields f;
@@ -197,6 +204,7 @@ ProductFields LoadProduct(const QSqlDatabase &db, int id)
     f.listPrice = numberText(q.value(7));
     for (int i = 0; i < 5; ++i)
         f.salePrice[i] = numberText(q.value(8 + i));
+    f.version = q.value(13).toInt();
     return f;
 }
 

@@ -24,6 +24,7 @@ struct ProductFields {
     QString name, model, spec, code, unit;
     QString weight, factoryPrice, listPrice;
     QString salePrice[5];
+    int version = 0;  // as loaded (core/RowVersion.h)
 };
 
 enum class ProductField { Name = 1, Model, Spec, Unit, Weight, FactoryPrice, ListPrice, SalePrice1 };
@@ -40,7 +41,9 @@ ProductCheck CheckProduct(const QSqlDatabase &db, int id, const ProductFields &f
 
 // Stores a checked product: new (id 0) in classId with the next id and
 // index, or an edit that keeps class and order. Blank numbers are stored as
-// empty values. Returns the product id.
+// empty values. Returns the product id; 0, with nothing stored, when the
+// edited product is gone or holds another version than fields.version
+// (VersionTexts::RecordChanged).
 int SaveProduct(const QSqlDatabase &db, int id, int classId, const ProductFields &fields);
 ProductFields LoadProduct(const QSqlDatabase &db, int id);
 void DeleteProduct(const QSqlDatabase &db, int id);

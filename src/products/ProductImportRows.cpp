@@ -1,5 +1,6 @@
 #include "products/ProductImportRows.h"
 
+#include "core/ProductKeys.h"
 #include "core/SqlUtil.h"
 #include "core/uniFunction.h"
 #include "products/ProductCatalog.h"
@@ -63,8 +64,9 @@ int ImportProducts(const QSqlDatabase &db, int classId, const CellTable &table, 
         RunSql(db,
                QStringLiteral("insert into cqproduct(FModelID,FClassID,FName,FXinghao,FGuige,FUnit,FIndex,"
                               "FFactoryPrice,FHongbenPrice,FWeight,FSalePrice1,FSalePrice2,FSalePrice3,FSalePrice4,"
-                              "FSalePrice5) values(?,?,?,?,?,?,?,null,null,null,null,null,null,null,null)"),
-               {id++, classId, cell(row, 0), cell(row, 1), cell(row, 2), cell(row, 3), index++});
+                              "FSalePrice5,FMatchKey) values(?,?,?,?,?,?,?,null,null,null,null,null,null,null,null,?)"),
+               {id++, classId, cell(row, 0), cell(row, 1), cell(row, 2), cell(row, 3), index++,
+                ProductMatchKey(cell(row, 1), cell(row, 2))});
         if (progress)
             progress(i + 1, int(table.size()));
     }

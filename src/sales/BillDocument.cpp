@@ -2,13 +2,15 @@
 
 #include "core/SqlUtil.h"
 #include "platform/NumberFormat.h"
+#include "sales/MetalAdjustment.h"
 
 namespace {
 // The stored column of each grid column, in grid order.
 // clang-format off
 const char *const kLineFields[BillCol::Count] = {
     "FInterID", "FEntryID", "FBianma",  "FName",        "FXinghao",      "FGuige",        "FColor", "FPack", "FQty",  "FUnit",
-    "FPrice",   "FAmount",  "fcompany", "FDescription", "FQuoteInterID", "FQuoteEntryID", "FGRCB",  "FLR",   "FYSLR", "FWSLR"};
+    "FPrice",   "FAmount",  "fcompany", "FDescription", "FQuoteInterID", "FQuoteEntryID", "FGRCB",  "FLR",   "FYSLR", "FWSLR",
+    "FContractPrice", "FMetalPrice", "FAdjust", "FAdjustNote"};
 // clang-format on
 
 // The pattern a stored number is shown with, or empty for a column shown as stored.
@@ -24,7 +26,12 @@ QString loadPattern(int col, const TSysParas &paras)
     case BillCol::ProfitOpen:
         return paras.PriceFormat;
     case BillCol::Amount:
+    case BillCol::MetalPrice:
         return QStringLiteral("0.00");
+    case BillCol::ContractPrice:
+        return paras.PriceFormat;
+    case BillCol::Adjustment:
+        return AdjustmentPattern(paras);
     default:
         return {};
     }
@@ -33,8 +40,9 @@ QString loadPattern(int col, const TSysParas &paras)
 const QString kInsert = QStringLiteral(
     "insert into cqsalebill(FInterID,FEntryID,fbillno,FDate,fcs,fcontractno,faddress,fchepai,fzhidan,fjingshou,"
     "fyewuyuan,fmemo,fbianma,Fname,fxinghao,fguige,fqty,funit,fprice,FGRCB,FYSLR,famount,fcolor,fpack,fcompany,"
-    "fdescription,FQuoteInterID,FQuoteEntryID,finvoice,FLR,FWSLR) "
-    "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    "fdescription,FQuoteInterID,FQuoteEntryID,finvoice,FLR,FWSLR,FContractPrice,FMetalPrice,FAdjust,FAdjustNote,"
+    "FVersion) "
+    "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
 
 // With 送货单自动填写个人成本 = "1", a personal cost that reads "0" becomes the price.
 void fillPersonalCost(LineCells &line, const TSysParas &paras)
@@ -49,7 +57,7 @@ void fillPersonalCost(LineCells &line, const TSysParas &paras)
         line.set(BillCol::PersonalCost, orZero(line.at(BillCol::Price)));
 }
 
-void insertLine(SqlStatement &insert, const BillHeader &h, const QVariantList &header, int interId,
+void insertLine(SqlStatement &insert, const BillHeader &h, const QVariantList &header, const SavedDocument &saved,
                 const LineCells &line)
 {
     const int entry = line.at(DocCol::EntryId).toInt();
@@ -64,13 +72,20 @@ void insertLine(SqlStatement &insert, const BillHeader &h, const QVariantList &h
                  received = number(BillCol::ProfitReceived, "已收利润");
     const double profit = (price - cost) * qty;
     CheckAmountBound(profit, entry, QStringLiteral("利润"));
-    QVariantList values{interId, entry};
+    QVariantList values{saved.interId, entry};
     values << header;
     values << line.at(DocCol::Code) << line.at(DocCol::Name) << line.at(DocCol::Model) << line.at(DocCol::Spec) << qty
            << line.at(DocCol::Unit) << price << cost << received << number(BillCol::Amount, "金额")
            << line.at(DocCol::Colour) << line.at(DocCol::Pack) << line.at(BillCol::Company)
            << line.at(BillCol::Description) << id(BillCol::QuoteInterId, "报价单内码")
            << id(BillCol::QuoteEntryId, "报价单行号") << h.invoicing.trimmed() << profit << profit - received;
+    // The metal adjustment's figures are stored only on the lines that have them.
+    const auto figure = [&](int col, const char *name) {
+        return line.isBlank(col) ? QVariant(QMetaType::fromType<double>()) : QVariant(number(col, name));
+    };
+    values << figure(BillCol::ContractPrice, "合同价") << figure(BillCol::MetalPrice, "金属均价")
+           << figure(BillCol::Adjustment, "调价") << line.at(BillCol::AdjustNote).trimmed()
+           << saved.version;
     insert.run(values);
 }
 
@@ -118,12 +133,19 @@ BillDocument LoadBill(const QSqlDatabase &db, int interId, const TSysParas &para
         if (bill.lines.isEmpty()) {
             static_cast<DocumentHeader &>(bill.header) = ReadDocumentHeader(q);
             bill.header.invoicing = q.value(QStringLiteral("finvoice")).toString();
+            bill.version = q.value(QStringLiteral("FVersion")).toInt();
         }
         LineCells line(BillCol::Count);
         for (int col = 1; col <= BillCol::Count; ++col) {
             const QVariant value = q.value(QLatin1String(kLineFields[col - 1]));
             const QString pattern = loadPattern(col, paras);
-            line.set(col, pattern.isEmpty() ? value.toString() : FormatNumber(value.toDouble(), pattern));
+            // The adjustment's figures are blank on lines without them.
+            const bool absent = col >= BillCol::ContractPrice && col <= BillCol::Adjustment &&
+                                (value.isNull() || q.value(QStringLiteral("FContractPrice")).toDouble() == 0);
+            if (absent)
+                line.set(col, QString());
+            else
+                line.set(col, pattern.isEmpty() ? value.toString() : FormatNumber(value.toDouble(), pattern));
         }
         bill.lines << line;
     }
@@ -140,7 +162,7 @@ BillSaveResult SaveBill(const QSqlDatabase &db, const BillDocument &bill, const 
     if (!result.check.ok())
         return result;
     DbTransaction transaction(db);
-    result.check = CheckStillStored(db, BillKind, bill.interId);
+    result.check = CheckDocumentCurrent(db, BillKind, bill.interId, bill.version);
     if (!result.check.ok())
         return result;
     QuoteLineKeys touched = bill.interId != 0 ? LinkedQuoteLines(db, bill.interId) : QuoteLineKeys();
@@ -150,7 +172,7 @@ BillSaveResult SaveBill(const QSqlDatabase &db, const BillDocument &bill, const 
     SavedDocument saved;
     QList<LineCells> lines;
     result.check = ReplaceDocumentRows(
-        db, BillKind, bill.interId, bill.header.billNo, saved,
+        db, BillKind, bill.interId, bill.version, bill.header.billNo, saved,
         [&](const SavedDocument &s) {
             BillHeader header = bill.header;
             header.billNo = s.billNo;
@@ -160,7 +182,7 @@ BillSaveResult SaveBill(const QSqlDatabase &db, const BillDocument &bill, const 
             double total = 0;
             for (LineCells &line : lines) {
                 fillPersonalCost(line, paras);
-                insertLine(insert, header, headerValues, s.interId, line);
+                insertLine(insert, header, headerValues, s, line);
                 total += line.number(BillCol::Amount).value_or(0);
             }
             CheckAmountBound(total, 0, QStringLiteral("合计金额"));
@@ -175,6 +197,7 @@ BillSaveResult SaveBill(const QSqlDatabase &db, const BillDocument &bill, const 
     result.saved.interId = saved.interId;
     result.saved.header.billNo = saved.billNo;
     result.saved.lines = lines;
+    result.saved.version = saved.version;
     return result;
 }
 

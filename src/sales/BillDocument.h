@@ -32,6 +32,7 @@ struct BillDocument {
     BillHeader header;
     QList<LineCells> lines;
     NewNumber newNumber = NewNumber::Draw;
+    int version = 0;  // as loaded (core/RowVersion.h); a save refuses another stored one
 };
 
 // The bill's rows in line order, after its profit (FLR = (price − personal

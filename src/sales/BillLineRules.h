@@ -27,7 +27,13 @@ constexpr int PersonalCost = 17;    // FGRCB
 constexpr int Profit = 18;          // FLR
 constexpr int ProfitReceived = 19;  // FYSLR
 constexpr int ProfitOpen = 20;      // FWSLR
-constexpr int Count = 20;
+// Lines delivering a contract line whose quote has a metal price clause
+// (sales/MetalAdjustment.h); blank on other lines.
+constexpr int ContractPrice = 21;  // FContractPrice
+constexpr int MetalPrice = 22;     // FMetalPrice: B, yuan per tonne
+constexpr int Adjustment = 23;     // FAdjust: 调价 per unit
+constexpr int AdjustNote = 24;     // FAdjustNote: why the price is not the rule's
+constexpr int Count = 24;
 }  // namespace BillCol
 
 // The edit of cell col to typed, from the line's texts and the number

@@ -39,10 +39,12 @@ SalesPrintout BillPrintout(const QSqlDatabase &db, int interId)
     AddQrCodeText(p, p.value(QStringLiteral("单号")), p.value(QStringLiteral("日期")), h.customer.trimmed(),
                   amount.toDouble());
 
+    // Lines without a contract price have no adjustment, whatever an upgrade left in its column.
     p.lineSql = QStringLiteral(
         "select FInterID as 内码, FEntryID as 行号, FBianma as 编码, FName as 产品名称, FXinghao as 型号, "
         "FGuige as 规格, FQty as 数量, FPrice as 价格, FUnit as 单位, FAmount as 金额, FColor as 颜色, "
-        "FPack as 包装, FDescription as 行备注 from cqsalebill where FInterID=? order by FEntryID asc");
+        "FPack as 包装, FDescription as 行备注, case when FContractPrice<>0 then FAdjust end as 调价 "
+        "from cqsalebill where FInterID=? order by FEntryID asc");
     p.lineValues = {interId};
     return p;
 }

@@ -38,11 +38,17 @@ void MoveBillLinks(const QSqlDatabase &db, int quoteInterId, const QHash<int, in
             move.run({-it.value(), quoteInterId, it.key()});
             moved = true;
         }
-    if (moved)
+    if (moved) {
+        // The bills changed: a window holding their old links must not save them back.
+        RunSql(db,
+               QStringLiteral("update cqsalebill set FVersion=FVersion+1 where FInterID in "
+                              "(select FInterID from cqsalebill where FQuoteInterID=? and FQuoteEntryID<0)"),
+               {quoteInterId});
         RunSql(db,
                QStringLiteral("update cqsalebill set FQuoteEntryID=-FQuoteEntryID "
                               "where FQuoteInterID=? and FQuoteEntryID<0"),
                {quoteInterId});
+    }
     transaction.commit();
 }
 

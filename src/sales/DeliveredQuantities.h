@@ -32,6 +32,7 @@ QHash<int, double> DeliveredByLine(const QSqlDatabase &db, int quoteInterId);
 // Moves the links of bill lines to lines of quote quoteInterId from each old
 // FEntryID to its new one (a save that removed or reordered the quote's
 // lines), all at once, so that links swapped between two lines do not meet.
+// The bills whose links move get a new version (core/RowVersion.h).
 void MoveBillLinks(const QSqlDatabase &db, int quoteInterId, const QHash<int, int> &newEntryOf);
 
 // Recomputes FOutQty of the given quote lines from the bill lines linked to

@@ -1,11 +1,14 @@
 #include "sales/DocumentJson.h"
 
 #include "core/SqlUtil.h"
+#include "costing/MetalContent.h"
 #include "platform/Clock.h"
 #include "platform/NumberFormat.h"
 #include "sales/BillDocument.h"
 #include "sales/CreditCheck.h"
+#include "sales/DocumentEvents.h"
 #include "sales/DocumentList.h"
+#include "sales/MetalAdjustment.h"
 #include "sales/QuoteDocument.h"
 #include "sales/ReceiptDocument.h"
 
@@ -71,9 +74,35 @@ void putLineTexts(QJsonObject &l, const QSqlQuery &row)
     l.insert(QLatin1String("memo"), text(row, "fdescription"));
 }
 
+// The JSON name of a metal, as the command line names it.
+QString metalName(Metal metal)
+{
+    return metal == Metal::Copper ? QStringLiteral("copper") : QStringLiteral("aluminium");
+}
+
+QJsonValue dayOrNull(const QDate &date) { return date.isValid() ? QJsonValue(isoDate(date)) : QJsonValue(); }
+
+QJsonObject clauseJson(const QuoteClause &c)
+{
+    return {{QStringLiteral("metal"), metalName(c.metal)},
+            {QStringLiteral("rule"), RuleName(c.rule)},
+            {QStringLiteral("threshold"), c.threshold},
+            {QStringLiteral("step"), c.step},
+            {QStringLiteral("rateUp"), c.rateUp},
+            {QStringLiteral("rateDown"), c.rateDown},
+            {QStringLiteral("base"), c.base != 0 ? QJsonValue(c.base) : QJsonValue()},
+            {QStringLiteral("baseDate"), dayOrNull(c.baseDate)},
+            {QStringLiteral("baseFrom"), dayOrNull(c.baseFrom)},
+            {QStringLiteral("baseTo"), dayOrNull(c.baseTo)},
+            {QStringLiteral("deliveryDays"), c.deliveryDays}};
+}
+
 QJsonObject quoteJson(const QSqlDatabase &db, int interId)
 {
     QJsonObject o{{QStringLiteral("kind"), QStringLiteral("quote")}};
+    const std::optional<QuoteClause> clause = LoadQuoteClause(db, interId);
+    if (clause)
+        o.insert(QLatin1String("clause"), clauseJson(*clause));
     QJsonArray lines;
     for (QSqlQuery q =
              RunSql(db, QStringLiteral("select * from cqsalequote where FInterID=? order by FEntryID"), {interId});
@@ -95,6 +124,11 @@ QJsonObject quoteJson(const QSqlDatabase &db, int interId)
         l.insert(QLatin1String("profit"), numberOrBlank(q, "FRL"));
         l.insert(QLatin1String("materialPrice"), text(q, "FMaterialPrice"));
         l.insert(QLatin1String("delivered"), number(q, "FOutQty"));
+        // K of the clause's metal: what its adjustments are worked from.
+        if (clause) {
+            const std::optional<double> k = MetalContent(db, text(q, "fxinghao"), text(q, "fguige"), clause->metal);
+            l.insert(QLatin1String("metalKgPerKm"), k ? QJsonValue(*k) : QJsonValue());
+        }
         lines.append(l);
     }
     o.insert(QLatin1String("lines"), lines);
@@ -136,6 +170,16 @@ QJsonObject billJson(const QSqlDatabase &db, int interId)
         if (!quoteNumber.isEmpty()) {
             l.insert(QLatin1String("quoteNumber"), quoteNumber);
             l.insert(QLatin1String("quoteLine"), quoteEntry);
+        }
+        // The metal price adjustment of a line delivering a clause's contract line.
+        if (number(q, "FContractPrice") != 0) {
+            const auto figure = [&q](const char *field) {
+                const QVariant v = q.value(QLatin1String(field));
+                return v.isNull() ? QJsonValue() : QJsonValue(v.toDouble());
+            };
+            l.insert(QLatin1String("contractPrice"), number(q, "FContractPrice"));
+            l.insert(QLatin1String("metalPrice"), figure("FMetalPrice"));
+            l.insert(QLatin1String("adjustment"), figure("FAdjust"));
         }
         lines.append(l);
     }
@@ -313,14 +357,52 @@ QString storedLine(const FieldReader &r, int interId)
     return interId != 0 && entry > 0 ? QString::number(entry) : QString();
 }
 
+// The clause object of a quote; nothing when absent or null.
+std::optional<QuoteClause> clauseFromJson(const QJsonObject &o)
+{
+    const QJsonValue v = o.value(QStringLiteral("clause"));
+    if (v.isUndefined() || v.isNull())
+        return std::nullopt;
+    if (!v.isObject())
+        throw Refusal{QStringLiteral("字段“clause”应为一个对象。")};
+    const FieldReader r(v.toObject());
+    QuoteClause c;
+    const std::optional<Metal> metal = ParseMetal(r.text("metal"));
+    if (!metal)
+        r.refuse("metal", QStringLiteral("应为 copper 或 aluminium"));
+    c.metal = *metal;
+    const std::optional<ClauseRule> rule = ParseRule(r.text("rule"));
+    if (!rule)
+        r.refuse("rule", QStringLiteral("应为 formula、step 或 percent"));
+    c.rule = *rule;
+    const auto value = [&r](const char *key) {
+        const QString typed = r.numberText(key);
+        return typed.isEmpty() ? 0.0 : ParseNumber(typed);
+    };
+    c.threshold = value("threshold");
+    c.step = value("step");
+    c.rateUp = value("rateUp");
+    c.rateDown = value("rateDown");
+    c.base = value("base");
+    c.baseDate = r.date("baseDate", {});
+    c.baseFrom = r.date("baseFrom", {});
+    c.baseTo = r.date("baseTo", {});
+    if (const int days = r.positiveInteger("deliveryDays"))
+        c.deliveryDays = days;
+    return c;
+}
+
 QuoteDocument quoteFromJson(const QSqlDatabase &db, const QJsonObject &o, const TSysParas &paras)
 {
     const FieldReader r(o);
     QuoteDocument quote;
     readHeader(r, quote.header);
     quote.interId = StoredDocumentNumbered(db, ExchangeKind::Quote, quote.header.billNo.trimmed());
+    // Read with its id: a save by another program in between refuses the import.
+    quote.version = DocumentVersion(db, QuoteKind, quote.interId);
     quote.header.challenge = r.text("competitor");
     quote.header.validDate = r.date("validDate", quote.header.date.addDays(7));
+    quote.clause = clauseFromJson(o);
     const QString customer = quote.header.customer;
     const QList<QJsonObject> lines = lineObjects(o);
     for (int i = 0; i < lines.size(); ++i) {
@@ -346,12 +428,33 @@ QuoteDocument quoteFromJson(const QSqlDatabase &db, const QJsonObject &o, const 
     return quote;
 }
 
-BillDocument billFromJson(const QSqlDatabase &db, const QJsonObject &o, const TSysParas &paras)
+// The metal price adjustment of a line delivering a clause's contract line: a
+// price given that is neither the contract price nor the rule's is the
+// user's own (the line says so); a price missing for the period is a warning.
+void adjustFromJson(const QSqlDatabase &db, LineCells &line, int lineNumber, const QDate &billDate,
+                    const TSysParas &paras, QStringList &warnings)
+{
+    const QuoteLineKey key{line.at(BillCol::QuoteInterId).toInt(), line.at(BillCol::QuoteEntryId).toInt()};
+    const std::optional<LineAdjustment> adjustment = WorkOutAdjustment(db, key, billDate, paras);
+    if (!adjustment)
+        return;
+    const std::optional<double> given = line.number(BillCol::Price);
+    const auto same = [](double a, double b) { return std::abs(a - b) < 1e-9; };
+    if (given && !same(*given, adjustment->contractPrice) && !same(*given, RulePrice(*adjustment, paras)))
+        line.set(BillCol::AdjustNote, AdjustNotes::Overwritten);
+    ApplyAdjustment(line, adjustment, paras);
+    if (!adjustment->missing.isEmpty() && line.at(BillCol::AdjustNote) != AdjustNotes::Overwritten)
+        warnings << AdjustNotes::MissingPriceMessage(lineNumber, adjustment->missing);
+}
+
+BillDocument billFromJson(const QSqlDatabase &db, const QJsonObject &o, const TSysParas &paras, QStringList &warnings)
 {
     const FieldReader r(o);
     BillDocument bill;
     readHeader(r, bill.header);
     bill.interId = StoredDocumentNumbered(db, ExchangeKind::Bill, bill.header.billNo.trimmed());
+    // Read with its id: a save by another program in between refuses the import.
+    bill.version = DocumentVersion(db, BillKind, bill.interId);
     bill.header.invoicing = r.text("invoicing");
     // What the stored lines received of their profit stays with them.
     QHash<QString, QString> received;
@@ -390,6 +493,7 @@ BillDocument billFromJson(const QSqlDatabase &db, const QJsonObject &o, const TS
             type(BillCol::PersonalCost, !cost.isEmpty() && ParseNumber(cost) == 0 ? Fmt2(0) : cost);
         }
         type(BillCol::Price, l.numberText("price"));
+        adjustFromJson(db, line, i + 1, bill.header.date, paras, warnings);
         bill.lines << line;
     }
     return bill;
@@ -401,6 +505,8 @@ Receipt receiptFromJson(const QSqlDatabase &db, const QJsonObject &o)
     Receipt receipt;
     receipt.billNo = r.text("number");
     receipt.interId = StoredDocumentNumbered(db, ExchangeKind::Receipt, receipt.billNo.trimmed());
+    // Read with its id: a save by another program in between refuses the import.
+    receipt.version = DocumentVersion(db, ReceiptKind, receipt.interId);
     receipt.date = r.date("date", Today());
     receipt.customer = r.text("customer");
     receipt.contractNo = r.text("contract");
@@ -484,6 +590,16 @@ QByteArray ExportDocument(const QSqlDatabase &db, ExchangeKind kind, const QStri
     return QJsonDocument(o).toJson(QJsonDocument::Indented);
 }
 
+namespace {
+// The open windows of this program hear of a document the import stored; no
+// window did it, so every window showing it learns that it changed.
+void announceSaved(const DocumentKind &kind, const CheckResult &check, int interId)
+{
+    if (check.ok())
+        emit DocumentEvents::instance()->saved(kind.table, interId, nullptr);
+}
+}  // namespace
+
 ImportResult ImportDocument(const QSqlDatabase &db, const QByteArray &json, const TSysParas &paras)
 {
     QJsonParseError error{};
@@ -503,10 +619,12 @@ ImportResult ImportDocument(const QSqlDatabase &db, const QByteArray &json, cons
             QuoteDocument quote = quoteFromJson(db, o, paras);
             chooseNumbering(db, QuoteKind, quote, quote.header.billNo);
             const QuoteSaveResult r = SaveQuote(db, quote, paras);
+            announceSaved(QuoteKind, r.check, r.saved.interId);
             return {r.check, r.saved.header.billNo};
         }
         case ExchangeKind::Bill: {
-            BillDocument bill = billFromJson(db, o, paras);
+            QStringList warnings;
+            BillDocument bill = billFromJson(db, o, paras, warnings);
             chooseNumbering(db, BillKind, bill, bill.header.billNo);
             // The save's own refusals come first, then the credit check, as in the window.
             if (CheckResult check = CheckDocumentSave(db, BillKind, bill.interId, bill.header, bill.lines,
@@ -518,13 +636,16 @@ ImportResult ImportDocument(const QSqlDatabase &db, const QByteArray &json, cons
                 return refused(credit.message);
             // The one save a bill goes through, whoever saves it.
             const BillSaveResult r = SaveBill(db, bill, paras);
-            const QString warning = credit.verdict == CreditVerdict::Warn ? credit.message : QString();
-            return {r.check, r.saved.header.billNo, r.check.ok() ? warning : QString()};
+            announceSaved(BillKind, r.check, r.saved.interId);
+            if (credit.verdict == CreditVerdict::Warn)
+                warnings.prepend(credit.message);
+            return {r.check, r.saved.header.billNo, r.check.ok() ? warnings.join(QLatin1Char('\n')) : QString()};
         }
         case ExchangeKind::Receipt: {
             Receipt receipt = receiptFromJson(db, o);
             chooseNumbering(db, ReceiptKind, receipt, receipt.billNo);
             const ReceiptSaveResult r = SaveReceipt(db, receipt);
+            announceSaved(ReceiptKind, r.check, r.saved.interId);
             return {r.check, r.saved.billNo};
         }
         }
@@ -550,4 +671,6 @@ void DeleteDocumentNumbered(const QSqlDatabase &db, ExchangeKind kind, const QSt
         DeleteListedDocument(db, ListedKind::Receipt, interId);
         break;
     }
+    // No window did it: every open window showing the document hears of it.
+    emit DocumentEvents::instance()->deleted(documentKind(kind).table, interId, nullptr);
 }

@@ -6,18 +6,30 @@
 //
 //   header   kind ("quote", "bill", "receipt"), number, date (YYYY-MM-DD),
 //            customer, contract, address, invoice, maker, handler, salesman, memo;
-//            quotes also competitor, validDate; bills also invoicing
+//            quotes also competitor, validDate and the metal price clause
+//            (clause: metal "copper"/"aluminium", rule "formula"/"step"/
+//            "percent", threshold, step, rateUp, rateDown, base, baseDate,
+//            baseFrom, baseTo, deliveryDays; absent or null: none);
+//            bills also invoicing
 //   quote and bill lines (lines, in line order)
 //            line, code, name, model, spec, colour, pack, unit, quantity,
 //            price, amount, personalCost, company, memo;
 //            quotes also structuralCost, materialPrice, costMargin,
-//            quoteMargin, profit, delivered; bills also quoteNumber,
-//            quoteLine, invoicing, profit, profitReceived
+//            quoteMargin, profit, delivered and, on a quote with a clause,
+//            metalKgPerKm; bills also quoteNumber, quoteLine, invoicing,
+//            profit, profitReceived and, on a line delivering a contract
+//            line of a quote with a clause, contractPrice, metalPrice (B)
+//            and adjustment (per unit)
 //   receipts amount, billNumber, commissionPercent, commission
 //
 // Numbers are JSON numbers (a text that reads as a number is taken as typed);
 // a blank is absent or null. An import reads only what a user types in the
-// window: amounts, margins, profits and delivered quantities are worked out.
+// window: amounts, margins, profits, delivered quantities, K and the metal
+// price adjustments are worked out. A bill line delivering a clause's
+// contract line takes the rule's price, on the bill's date, unless it gives
+// a price that is neither the contract price nor the rule's (then it is the
+// user's, and the line says so); a metal price missing for the period keeps
+// the contract price with a warning.
 // The fields are typed in the window's order, so that its rules run as they
 // do there: model and specification (structural cost, default unit, the last
 // personal cost when the parameters say so), quantity, personal cost, price.
@@ -27,8 +39,10 @@
 // it, the last stored) replaces that document, as re-saving it in its window
 // does: each line's "line" names the stored line it was (lines without one
 // are new), so the links of bill lines follow their quote lines and a bill
-// line keeps its profit received. Any other document is new and keeps its
-// number when no stored document of the kind uses it, else draws the next.
+// line keeps its profit received; another program's save of it while the
+// import runs refuses the import (VersionTexts::DocumentChanged). Any other
+// document is new and keeps its number when no stored document of the kind
+// uses it, else draws the next.
 
 #include "core/CheckResult.h"
 #include "core/uniType.h"
@@ -54,7 +68,9 @@ QByteArray ExportDocument(const QSqlDatabase &db, ExchangeKind kind, const QStri
 struct ImportResult {
     CheckResult check;  // a refusal: nothing was stored
     QString number;     // the saved document's number
-    QString warning;    // a bill saved against the credit terms under 提醒: the figures
+    // A bill saved against the credit terms under 提醒 (the figures), and the
+    // lines that keep their contract price for want of a metal price.
+    QString warning;
 };
 
 // Saves the document the JSON describes. A text that is not such JSON, or a

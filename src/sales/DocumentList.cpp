@@ -164,9 +164,13 @@ void DeleteListedDocument(const QSqlDatabase &db, ListedKind kind, int interId)
     case ListedKind::Bill:
         DeleteBill(db, interId);
         break;
-    case ListedKind::Quote:
+    case ListedKind::Quote: {
+        DbTransaction transaction(db);
         RunSql(db, QStringLiteral("delete from cqsalequote where FInterID=?"), {interId});
+        StoreQuoteClause(db, interId, std::nullopt);
+        transaction.commit();
         break;
+    }
     case ListedKind::Receipt:
         DeleteReceipt(db, interId);
         break;

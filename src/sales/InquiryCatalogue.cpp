@@ -15,60 +15,104 @@ bool hasLetter(QStringView text)
 
 // Volts above this are not taken for a product that names no voltage.
 constexpr double kLowVoltage = 1000;
-}  // namespace
 
-QString InquiryKey(const QString &modelKey, const QString &specKey) { return modelKey + QLatin1Char('|') + specKey; }
-
-InquiryCatalogue InquiryCatalogue::load(const QSqlDatabase &db, const QString &condition, const QVariantList &values,
-                                        const QSet<QString> *keys)
+QSqlQuery selectProducts(const QSqlDatabase &db, const QString &condition, const QVariantList &values)
 {
-    QSet<QString> models;
-    if (keys)
-        for (const QString &k : *keys)
-            models.insert(k.section(QLatin1Char('|'), 0, 0));
-    InquiryCatalogue c;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("select FModelID,FXinghao,FGuige,FName,FUnit from cqproduct where FHide=0") +
-                   condition + QStringLiteral(" order by FModelID")))
+    if (!q.prepare(
+            QStringLiteral("select FModelID,FXinghao,FGuige,FName,FUnit,FMatchKey from cqproduct where FHide=0") +
+            condition + QStringLiteral(" order by FModelID")))
         throw DbError(QStringLiteral("无法读取电缆产品库。"), q.lastError().text());
     for (const QVariant &v : values)
         q.addBindValue(v);
     if (!q.exec())
         throw DbError(QStringLiteral("无法读取电缆产品库。"), q.lastError().text());
+    return q;
+}
+
+// The rest of a product's row once its key is known.
+CatalogueProduct productOf(const QSqlQuery &q)
+{
+    CatalogueProduct p{q.value(0).toInt(),    q.value(3).toString(), q.value(1).toString(),
+                       q.value(2).toString(), q.value(4).toString(), {}};
+    const QString model = SplitVoltage(p.model).voltage;
+    p.voltage = model.isEmpty() ? SplitVoltage(p.spec).voltage : model;
+    return p;
+}
+
+// As many keys as one statement binds, well below every database's limit.
+constexpr qsizetype kKeysPerStatement = 500;
+}  // namespace
+
+void InquiryCatalogue::keyRows(QSqlQuery &q, const QSet<QString> *keys, std::vector<KeyedProduct> &out)
+{
+    QSet<QString> models;
+    if (keys)
+        for (const QString &k : *keys)
+            models.insert(k.section(QLatin1Char('|'), 0, 0));
     while (q.next()) {
         // Keyed as they are read, and the model first: most products of a
         // large catalogue are dropped before their specification is looked at.
-        CatalogueProduct p{q.value(0).toInt(), {}, q.value(1).toString(), {}, {}, {}};
-        const VoltageSplit model = SplitVoltage(p.model);
-        const QString modelKey = ModelKey(model.rest);
+        const QString modelKey = ModelKey(SplitVoltage(q.value(1).toString()).rest);
         if (keys && !models.contains(modelKey))
             continue;
-        p.spec = q.value(2).toString();
-        const VoltageSplit spec = SplitVoltage(p.spec);
-        const QString key = InquiryKey(modelKey, SpecKey(spec.rest));
+        const QString key = InquiryKey(modelKey, SpecKey(SplitVoltage(q.value(2).toString()).rest));
         if (keys && !keys->contains(key))
             continue;
-        p.name = q.value(3).toString();
-        p.unit = q.value(4).toString();
-        p.voltage = model.voltage.isEmpty() ? spec.voltage : model.voltage;
-        c.insert(std::move(p), key);
+        out.push_back({productOf(q), key});
     }
+}
+
+InquiryCatalogue InquiryCatalogue::fromRows(std::vector<KeyedProduct> &&rows)
+{
+    std::stable_sort(rows.begin(), rows.end(), [](const KeyedProduct &a, const KeyedProduct &b) {
+        return a.product.modelId < b.product.modelId;
+    });
+    InquiryCatalogue c;
+    for (KeyedProduct &r : rows)
+        c.insert(std::move(r.product), r.key);
     return c;
 }
 
-InquiryCatalogue InquiryCatalogue::Load(const QSqlDatabase &db) { return load(db, {}, {}, nullptr); }
+InquiryCatalogue InquiryCatalogue::Load(const QSqlDatabase &db)
+{
+    std::vector<KeyedProduct> rows;
+    QSqlQuery q = selectProducts(db, {}, {});
+    keyRows(q, nullptr, rows);
+    return fromRows(std::move(rows));
+}
 
 InquiryCatalogue InquiryCatalogue::Load(const QSqlDatabase &db, const QSet<QString> &keys)
 {
-    // Indexing all 20,000 products of a large catalogue costs more than
-    // matching an inquiry: only the products with one of the keys go in.
-    return load(db, {}, {}, &keys);
+    // The products are looked up by their stored keys (cqproduct.FMatchKey)
+    // rather than keyed one by one: a large catalogue has 20,000 of them.
+    std::vector<KeyedProduct> rows;
+    const QStringList wanted(keys.cbegin(), keys.cend());
+    for (qsizetype at = 0; at < wanted.size(); at += kKeysPerStatement) {
+        const QStringList some = wanted.mid(at, kKeysPerStatement);
+        QStringList marks;
+        marks.fill(QStringLiteral("?"), some.size());
+        QSqlQuery q =
+            selectProducts(db, QStringLiteral(" and FMatchKey in (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                           QVariantList(some.cbegin(), some.cend()));
+        while (q.next())
+            if (const QString key = q.value(5).toString(); keys.contains(key))  // exactly, whatever the collation
+                rows.push_back({productOf(q), key});
+    }
+    // A product written without its key (by a program that does not keep
+    // them) is keyed here.
+    QSqlQuery unkeyed = selectProducts(db, QStringLiteral(" and FMatchKey is null"), {});
+    keyRows(unkeyed, &keys, rows);
+    return fromRows(std::move(rows));
 }
 
 std::optional<CatalogueProduct> InquiryCatalogue::LoadProduct(const QSqlDatabase &db, int modelId)
 {
-    const InquiryCatalogue c = load(db, QStringLiteral(" and FModelID=?"), {modelId}, nullptr);
+    std::vector<KeyedProduct> rows;
+    QSqlQuery q = selectProducts(db, QStringLiteral(" and FModelID=?"), {modelId});
+    keyRows(q, nullptr, rows);
+    const InquiryCatalogue c = fromRows(std::move(rows));
     if (c.size() == 0)
         return std::nullopt;
     return c.product(0);

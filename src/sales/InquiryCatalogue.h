@@ -1,5 +1,5 @@
 #pragma once
-// The listed products of the catalogue by their matching keys (InquiryText.h),
+// The listed products of the catalogue by their matching keys (core/ProductKeys.h),
 // built once per import so that each inquiry line costs a few hash look-ups.
 //
 // A line matches a product when its model key and specification key equal the
@@ -13,6 +13,7 @@
 #include <QPair>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -35,14 +36,10 @@ struct InquirySplits {
 };
 InquirySplits SplitInquiryText(const QString &modelText, const QString &specText, const QString &voltageText = {});
 
-// A product's or a line's model and specification keys as one, as the index
-// and the catalogue's statement join them.
-QString InquiryKey(const QString &modelKey, const QString &specKey);
-
 class InquiryCatalogue {
 public:
     // The products the picker lists (FHide=0); with keys (InquiryKey), only
-    // those that may have one of them (the rest can match none of the lines).
+    // those that have one of them (the rest can match none of the lines).
     static InquiryCatalogue Load(const QSqlDatabase &db);
     static InquiryCatalogue Load(const QSqlDatabase &db, const QSet<QString> &keys);
     // One listed product by its FModelID; nothing when it is not listed.
@@ -61,8 +58,15 @@ public:
     QList<int> find(const InquirySplits &splits) const;
 
 private:
-    static InquiryCatalogue load(const QSqlDatabase &db, const QString &condition, const QVariantList &values,
-                                 const QSet<QString> *keys);
+    struct KeyedProduct {
+        CatalogueProduct product;
+        QString key;  // InquiryKey
+    };
+    // The rows of q (select FModelID,FXinghao,FGuige,FName,FUnit ...) keyed
+    // here; with keys, only the products that have one of them.
+    static void keyRows(QSqlQuery &q, const QSet<QString> *keys, std::vector<KeyedProduct> &out);
+    // In FModelID order, as the catalogue lists them.
+    static InquiryCatalogue fromRows(std::vector<KeyedProduct> &&rows);
     void insert(CatalogueProduct &&product, const QString &key);
     void lookUp(const QString &model, const QString &spec, QList<int> &found) const;
     QList<int> withVoltage(QList<int> found, const QString &voltage) const;

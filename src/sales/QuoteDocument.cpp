@@ -39,10 +39,10 @@ QString loadPattern(int col, const TSysParas &paras)
 const QString kInsert = QStringLiteral(
     "insert into cqsalequote(FInterID,FEntryID,fbillno,FDate,fcs,fcontractno,faddress,fchepai,fzhidan,fjingshou,"
     "fyewuyuan,fmemo,fbianma,Fname,fxinghao,fguige,fqty,funit,fprice,famount,fcolor,fpack,fcompany,fdescription,"
-    "FValidDate,FJGCB,FGRCB,FCBMLL,FBJMLL,FRL,FChallenge,FMaterialPrice) "
-    "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    "FValidDate,FJGCB,FGRCB,FCBMLL,FBJMLL,FRL,FChallenge,FMaterialPrice,FVersion) "
+    "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
 
-void insertLine(SqlStatement &insert, const QuoteHeader &h, const QVariantList &header, int interId,
+void insertLine(SqlStatement &insert, const QuoteHeader &h, const QVariantList &header, const SavedDocument &saved,
                 const LineCells &line)
 {
     const int entry = line.at(DocCol::EntryId).toInt();
@@ -51,7 +51,7 @@ void insertLine(SqlStatement &insert, const QuoteHeader &h, const QVariantList &
         return LineNumberValue(line, col, entry, QString::fromUtf8(name),
                                amount ? NumberBound::Amount : NumberBound::Unit);
     };
-    QVariantList values{interId, entry};
+    QVariantList values{saved.interId, entry};
     values << header;
     values << line.at(DocCol::Code) << line.at(DocCol::Name) << line.at(DocCol::Model) << line.at(DocCol::Spec)
            << number(DocCol::Qty, "数量") << line.at(DocCol::Unit) << number(QuoteCol::Price, "单价")
@@ -59,7 +59,8 @@ void insertLine(SqlStatement &insert, const QuoteHeader &h, const QVariantList &
            << line.at(QuoteCol::Company) << line.at(QuoteCol::Description) << h.validDate.toString(Qt::ISODate)
            << number(QuoteCol::StructuralCost, "结构成本") << number(QuoteCol::PersonalCost, "个人成本")
            << number(QuoteCol::CostMargin, "成本毛利率") << number(QuoteCol::QuoteMargin, "报价毛利率")
-           << number(QuoteCol::Profit, "利润") << h.challenge.trimmed() << line.at(QuoteCol::MaterialPrice).trimmed();
+           << number(QuoteCol::Profit, "利润") << h.challenge.trimmed() << line.at(QuoteCol::MaterialPrice).trimmed()
+           << saved.version;
     insert.run(values);
 }
 
@@ -121,6 +122,7 @@ QuoteDocument LoadQuote(const QSqlDatabase &db, int interId, const TSysParas &pa
             static_cast<DocumentHeader &>(quote.header) = ReadDocumentHeader(q);
             quote.header.challenge = q.value(QStringLiteral("FChallenge")).toString();
             quote.header.validDate = StoredDate(q.value(QStringLiteral("FValidDate")));
+            quote.version = q.value(QStringLiteral("FVersion")).toInt();
         }
         LineCells line(QuoteCol::Count);
         for (int col = 1; col <= QuoteCol::Count; ++col) {
@@ -136,6 +138,7 @@ QuoteDocument LoadQuote(const QSqlDatabase &db, int interId, const TSysParas &pa
     if (quote.lines.isEmpty())
         throw AppError(QStringLiteral("找不到这张报价单（内码 %1），它可能已被删除。").arg(interId));
     quote.interId = interId;
+    quote.clause = LoadQuoteClause(db, interId);
     return quote;
 }
 
@@ -145,9 +148,17 @@ QuoteSaveResult SaveQuote(const QSqlDatabase &db, const QuoteDocument &quote, co
     result.check = CheckDocumentSave(db, QuoteKind, quote.interId, quote.header, quote.lines, paras.RequiredFields);
     if (!result.check.ok())
         return result;
+    if (quote.clause) {
+        result.check = IsBlank(quote.header.contractNo)
+                           ? CheckResult::fail(ClauseTexts::NeedsContract, int(DocumentField::Clause))
+                           : CheckClause(*quote.clause);
+        result.check.field = int(DocumentField::Clause);
+        if (!result.check.ok())
+            return result;
+    }
     // Under the write lock: no bill can deliver from the quote meanwhile.
     DbTransaction transaction(db);
-    result.check = CheckStillStored(db, QuoteKind, quote.interId);
+    result.check = CheckDocumentCurrent(db, QuoteKind, quote.interId, quote.version);
     if (!result.check.ok())
         return result;
     const QList<StoredOrigin> origins = storedOrigins(db, quote, paras.RequiredFields);
@@ -158,7 +169,7 @@ QuoteSaveResult SaveQuote(const QSqlDatabase &db, const QuoteDocument &quote, co
     SavedDocument saved;
     QList<LineCells> lines;
     result.check = ReplaceDocumentRows(
-        db, QuoteKind, quote.interId, quote.header.billNo, saved,
+        db, QuoteKind, quote.interId, quote.version, quote.header.billNo, saved,
         [&](const SavedDocument &s) {
             QuoteHeader header = quote.header;
             header.billNo = s.billNo;
@@ -167,10 +178,11 @@ QuoteSaveResult SaveQuote(const QSqlDatabase &db, const QuoteDocument &quote, co
             SqlStatement insert(db, kInsert);
             double total = 0;
             for (const LineCells &line : lines) {
-                insertLine(insert, header, headerValues, s.interId, line);
+                insertLine(insert, header, headerValues, s, line);
                 total += line.number(QuoteCol::Amount).value_or(0);
             }
             CheckAmountBound(total, 0, QStringLiteral("合计金额"));
+            StoreQuoteClause(db, s.interId, quote.clause);
             QHash<int, int> newEntryOf;
             for (int i = 0; i < origins.size(); ++i)
                 if (delivered.contains(origins.at(i).entry))
@@ -187,6 +199,7 @@ QuoteSaveResult SaveQuote(const QSqlDatabase &db, const QuoteDocument &quote, co
     result.saved.interId = saved.interId;
     result.saved.header.billNo = saved.billNo;
     result.saved.lines = lines;
+    result.saved.version = saved.version;
     return result;
 }
 

@@ -3,6 +3,7 @@
 // of the quote grid (QuoteCol), loaded and saved as a whole.
 
 #include "core/uniType.h"
+#include "sales/QuoteClause.h"
 #include "sales/QuoteLineRules.h"
 #include "sales/SalesDocument.h"
 
@@ -25,7 +26,10 @@ struct QuoteDocument {
     // Column 2 (FEntryID) of a line of a stored quote names the stored line it
     // was; blank on a line added since.
     QList<LineCells> lines;
+    // The metal price clause; only a quote with a contract number has one.
+    std::optional<QuoteClause> clause;
     NewNumber newNumber = NewNumber::Draw;
+    int version = 0;  // as loaded (core/RowVersion.h); a save refuses another stored one
 };
 
 // The quote's rows in line order. Numbers are written with their patterns
@@ -40,7 +44,9 @@ struct QuoteSaveResult {
 
 // Checks and stores the quote (see SalesDocument.h): the unfilled lines (by
 // 名称型号规格) are dropped, the others numbered from 1 and inserted with the
-// header. Bill lines linked to a stored line follow it to its new number, and
+// header, and its clause (a clause on a quote without a contract number is
+// refused with ClauseTexts::NeedsContract, an incomplete one with what
+// CheckClause says). Bill lines linked to a stored line follow it to its new number, and
 // the delivered quantities (FOutQty) follow from the bill lines. A stored
 // line with deliveries may not go (QuoteTexts::LineDelivered, its stored
 // number) nor its quantity drop below them (BelowDelivered, its place in

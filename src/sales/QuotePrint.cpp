@@ -8,7 +8,8 @@
 
 SalesPrintout QuotePrintout(const QSqlDatabase &db, int interId)
 {
-    const QuoteHeader h = LoadQuote(db, interId).header;
+    const QuoteDocument quote = LoadQuote(db, interId);
+    const QuoteHeader &h = quote.header;
     SalesPrintout p;
     p.templateName = QStringLiteral("报价单.ept");
     p.documentName = h.billNo.trimmed();
@@ -40,6 +41,8 @@ SalesPrintout QuotePrintout(const QSqlDatabase &db, int interId)
                                    "length(FMaterialPrice)>0 order by length(FMaterialPrice) desc limit 1"),
                     {interId})
               .toString());
+    p.add(QStringLiteral("价格联动"),
+          quote.clause ? ClauseText(*quote.clause, BasePrice(db, *quote.clause).price) : QString());
     AddQrCodeText(p, p.value(QStringLiteral("单号")), p.value(QStringLiteral("日期")), h.customer.trimmed(),
                   amount.toDouble());
 

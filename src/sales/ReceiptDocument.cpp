@@ -28,6 +28,7 @@ Receipt LoadReceipt(const QSqlDatabase &db, int interId)
     r.amount = amount.isNull() ? QString() : GeneralNumber(amount.toDouble());
     r.commissionPercent = row.value(QStringLiteral("FTiChengPerent")).toDouble();
     r.commission = row.value(QStringLiteral("FTiCheng")).toDouble();
+    r.version = row.value(QStringLiteral("FVersion")).toInt();
     return r;
 }
 
@@ -58,23 +59,24 @@ ReceiptSaveResult SaveReceipt(const QSqlDatabase &db, const Receipt &receipt)
     const double amount = ParseNumber(receipt.amount);
     SavedDocument saved;
     result.check = ReplaceDocumentRows(
-        db, ReceiptKind, receipt.interId, receipt.billNo, saved,
+        db, ReceiptKind, receipt.interId, receipt.version, receipt.billNo, saved,
         [&](const SavedDocument &s) {
             RunSql(db,
                    QStringLiteral(
                        "insert into cqsaleshoukuan(finterid,fdate,fbillno,foutstockno,fcs,FInvoiceNo,fcontractno,"
-                       "fzhidan,fjingshou,fyewuyuan,fmemo,famount,FTiChengPerent,FTiCheng) "
-                       "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                       "fzhidan,fjingshou,fyewuyuan,fmemo,famount,FTiChengPerent,FTiCheng,FVersion) "
+                       "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                    {s.interId, receipt.date.toString(Qt::ISODate), s.billNo, receipt.outstockNo.trimmed(),
                     receipt.customer.trimmed(), receipt.invoiceNo.trimmed(), receipt.contractNo.trimmed(),
                     receipt.maker.trimmed(), receipt.handler.trimmed(), receipt.salesman.trimmed(),
-                    receipt.memo.trimmed(), amount, receipt.commissionPercent, receipt.commission});
+                    receipt.memo.trimmed(), amount, receipt.commissionPercent, receipt.commission, s.version});
         },
         receipt.newNumber);
     result.saved = receipt;
     if (result.check.ok()) {
         result.saved.interId = saved.interId;
         result.saved.billNo = saved.billNo;
+        result.saved.version = saved.version;
     }
     return result;
 }

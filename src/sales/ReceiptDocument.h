@@ -48,6 +48,7 @@ struct Receipt {
     double commissionPercent = 0;
     double commission = 0;
     NewNumber newNumber = NewNumber::Draw;
+    int version = 0;  // as loaded (core/RowVersion.h); a save refuses another stored one
 };
 
 // Receipt interId as stored; the amount in its general form. Throws AppError
@@ -64,7 +65,8 @@ struct ReceiptSaveResult {
 };
 
 // Checks and stores the receipt in one transaction: a stored receipt's row is
-// replaced under its id and number; a new one draws its FInterID and number
+// replaced under its id and number (refused when it is gone or holds another
+// version than the one loaded, see SalesDocument.h); a new one draws its FInterID and number
 // and raises the counter. The texts are stored trimmed, the amount as a
 // number. Throws DbError with nothing changed.
 ReceiptSaveResult SaveReceipt(const QSqlDatabase &db, const Receipt &receipt);

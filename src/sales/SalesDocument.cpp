@@ -1,6 +1,7 @@
 #include "sales/SalesDocument.h"
 
 #include "core/DocumentIds.h"
+#include "core/RowVersion.h"
 #include "core/SqlUtil.h"
 #include "core/uniFunction.h"
 #include "platform/NumberFormat.h"
@@ -95,29 +96,36 @@ QList<LineCells> FilledLines(const QList<LineCells> &lines, const QString &requi
     return filled;
 }
 
-bool DocumentIsStored(const QSqlDatabase &db, const DocumentKind &kind, int interId)
+int DocumentVersion(const QSqlDatabase &db, const DocumentKind &kind, int interId)
 {
-    return RunSql(db, QStringLiteral("select 1 from %1 where FInterID=? limit 1").arg(CheckIdentifier(kind.table)),
-                  {interId})
-        .next();
+    return interId == 0 ? 0 : StoredVersion(db, kind.table, QStringLiteral("FInterID"), interId).value_or(0);
 }
 
-CheckResult CheckStillStored(const QSqlDatabase &db, const DocumentKind &kind, int interId)
+CheckResult CheckDocumentCurrent(const QSqlDatabase &db, const DocumentKind &kind, int interId, int version)
 {
-    if (interId != 0 && !DocumentIsStored(db, kind, interId))
+    if (interId == 0)
+        return {};
+    const std::optional<int> stored = StoredVersion(db, kind.table, QStringLiteral("FInterID"), interId);
+    if (!stored)
         return CheckResult::fail(SalesTexts::DocumentGone(kind), int(DocumentField::Gone));
+    if (*stored != version)
+        return CheckResult::fail(VersionTexts::DocumentChanged, int(DocumentField::Changed));
     return {};
 }
 
-CheckResult ReplaceDocumentRows(const QSqlDatabase &db, const DocumentKind &kind, int interId, const QString &billNo,
-                                SavedDocument &saved, const std::function<void(const SavedDocument &)> &insertRows,
-                                NewNumber newNumber)
+CheckResult ReplaceDocumentRows(const QSqlDatabase &db, const DocumentKind &kind, int interId, int version,
+                                const QString &billNo, SavedDocument &saved,
+                                const std::function<void(const SavedDocument &)> &insertRows, NewNumber newNumber)
 {
     DbTransaction transaction(db);
-    SavedDocument s{interId, billNo.trimmed()};
+    SavedDocument s{interId, billNo.trimmed(), interId != 0 ? version + 1 : 0};
     if (interId != 0) {
-        if (CheckResult gone = CheckStillStored(db, kind, interId); !gone.ok())
-            return gone;
+        // The update, not a read, decides: it waits for the rows' lock on a server.
+        if (!RaiseVersion(db, kind.table, QStringLiteral("FInterID"), interId, version)) {
+            const CheckResult refused = CheckDocumentCurrent(db, kind, interId, version);
+            return refused.ok() ? CheckResult::fail(VersionTexts::DocumentChanged, int(DocumentField::Changed))
+                                : refused;
+        }
         RunSql(db, QStringLiteral("delete from %1 where FInterID=?").arg(CheckIdentifier(kind.table)), {interId});
     } else {
         // Drawn under the write lock: nobody else can draw the same until we commit.

@@ -10,7 +10,9 @@
 // inserted. Ids and numbers are drawn after the write lock is taken, so two
 // programs saving new documents into one data file never draw the same; a
 // failure anywhere leaves the file as it was. A save of a stored document
-// that is no longer there is refused: it is saved only as a new one.
+// that is no longer there is refused: it is saved only as a new one. Every
+// row of a document holds its version (core/RowVersion.h); a save of a stored
+// document another program saved since it was loaded is refused.
 
 #include "core/CheckResult.h"
 #include "sales/DocumentLine.h"
@@ -46,8 +48,9 @@ inline QString SaveGoneAsNew(const DocumentKind &kind)
 }  // namespace SalesTexts
 
 // The field a refused save puts the focus on (CheckResult::field); Gone: the
-// stored document is no longer there.
-enum class DocumentField { Customer = 1, BillNo, Lines, Gone };
+// stored document is no longer there; Clause: the metal price clause; Changed:
+// it holds another version than the one loaded (VersionTexts::DocumentChanged).
+enum class DocumentField { Customer = 1, BillNo, Lines, Gone, Clause, Changed };
 
 // The header fields quotes and bills share.
 struct DocumentHeader {
@@ -91,6 +94,7 @@ QList<LineCells> FilledLines(const QList<LineCells> &lines, const QString &requi
 struct SavedDocument {
     int interId = 0;
     QString billNo;
+    int version = 0;  // what the inserted rows hold in FVersion
 };
 
 // How a new document gets its number: drawn from its counter (the windows),
@@ -98,20 +102,24 @@ struct SavedDocument {
 // exchange), else drawn.
 enum class NewNumber { Draw, KeepWhenFree };
 
-// Whether document interId has stored rows.
-bool DocumentIsStored(const QSqlDatabase &db, const DocumentKind &kind, int interId);
-// Refuses (DocumentField::Gone) a save of stored document interId that is no
-// longer there; a new document (0) passes.
-CheckResult CheckStillStored(const QSqlDatabase &db, const DocumentKind &kind, int interId);
+// The version stored document interId holds now; 0 for a new (0) or gone one.
+int DocumentVersion(const QSqlDatabase &db, const DocumentKind &kind, int interId);
+// Refuses a save of stored document interId loaded at version: Gone when it
+// is no longer there, Changed when it holds another version. A new document
+// (0) passes. Run inside the save's transaction.
+CheckResult CheckDocumentCurrent(const QSqlDatabase &db, const DocumentKind &kind, int interId, int version);
 
-// Replaces the stored rows of document interId (0: a new document) in one
-// transaction: deletes them, or for a new document draws FInterID and number
-// and raises the counter; then insertRows writes the lines under the saved
-// identity. Refuses (and changes nothing) when a stored document is gone, or
-// when a new document's number is in use and the kind's numbers are unique.
+// Replaces the stored rows of document interId (0: a new document), loaded
+// at version, in one transaction: raises the version from the loaded one and
+// deletes the rows, or for a new document draws FInterID and number and
+// raises the counter; then insertRows writes the lines under the saved
+// identity and version. Refuses (and changes nothing) what
+// CheckDocumentCurrent refuses, and a new document whose number is in use
+// when the kind's numbers are unique.
 // Throws DbError, and whatever insertRows throws, with nothing changed.
-CheckResult ReplaceDocumentRows(const QSqlDatabase &db, const DocumentKind &kind, int interId, const QString &billNo,
-                                SavedDocument &saved, const std::function<void(const SavedDocument &)> &insertRows,
+CheckResult ReplaceDocumentRows(const QSqlDatabase &db, const DocumentKind &kind, int interId, int version,
+                                const QString &billNo, SavedDocument &saved,
+                                const std::function<void(const SavedDocument &)> &insertRows,
                                 NewNumber newNumber = NewNumber::Draw);
 
 // Binds the trimmed text of a number cell as a number ("0" when blank).

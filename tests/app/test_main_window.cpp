@@ -29,6 +29,8 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -203,11 +205,13 @@ private slots:
         QVERIFY(bill);
         QCOMPARE(bill->InterId(), 3);
         bill->ShowReceivables();
-        TfrmSaleReportShoukuanDetail *ledger = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *l = qobject_cast<TfrmSaleReportShoukuanDetail *>(w); l && l->isVisible())
-                ledger = l;
-        QVERIFY(ledger);
+        // A child window that comes back in front of the bill whenever the bill does.
+        auto *ledger = FindChildWindow<TfrmSaleReportShoukuanDetail>();
+        QVERIFY(ledger && ledger->isVisible());
+        const auto front = [&m] { return m.mdiArea()->subWindowList(QMdiArea::StackingOrder).last()->widget(); };
+        QCOMPARE(front(), ledger);
+        m.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(bill->parentWidget()));
+        QTRY_COMPARE(front(), ledger);
         QCOMPARE(ledger->keyBox()->currentText(), QString("甲"));
         QCOMPARE(ledger->fromDate()->date(), QDate(2000, 1, 1));
         QCOMPARE(ledger->toDate()->date(), QDate(3000, 1, 1));

@@ -1,20 +1,21 @@
 // tandrel-cli document export|import|delete as a user and other programs run
 // it: output, exit codes, nothing written on an error, and several programs
-// importing bills of one contract at once.
+// importing and replacing bills of one contract at once.
 #include "core/AppHome.h"
 #include "core/SqlUtil.h"
 #include "core/uniData.h"
 #include "sales/DeliveredQuantities.h"
 
 #include <QCryptographicHash>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "support/CliProcess.h"
 
@@ -106,45 +107,83 @@ private slots:
         QCOMPARE(fileHash(DataFilePath(h.home)), before);
     }
 
-    // Four programs import bills delivering the lines of one contract at the
-    // same time: every bill gets its own id and number, and every delivered
-    // quantity equals the recomputation from all bill lines.
+    // Four programs, 250 saves each, import bills delivering the lines of one
+    // contract at the same time: every other save is a new bill, the others
+    // replace the program's own bill (numbered P1 ... P4) with new quantities.
+    // Every bill gets its own id and number, no replacement is lost, and every
+    // delivered quantity is what the bills add up to and equals the full
+    // recomputation.
     void fourProgramsImportingAtOnce()
     {
         DemoHome h;
-        constexpr int kPrograms = 4, kRounds = 3;
-        QList<QString> files;
-        for (int i = 0; i < kPrograms * kRounds; ++i) {
+        constexpr int kPrograms = 4, kSaves = 250, kLines = 3;
+        const auto quantity = [](int program, int save, int entry) { return 1 + (program * 7 + save + entry) % 11; };
+        const auto billFile = [&](int program, int save) {
             QJsonArray lines;
-            for (int entry = 1; entry <= 3; ++entry)
-                lines << QJsonObject{{"model", "YJV"},    {"spec", "3*95+1*50"}, {"quantity", i + entry},
-                                     {"price", 10},       {"personalCost", 8},   {"quoteNumber", "BJ0001"},
-                                     {"quoteLine", entry}};
-            const QJsonObject bill{{"kind", "bill"}, {"customer", "江苏华能电力工程有限公司"}, {"lines", lines}};
-            files << h.file(QString("bill%1.json").arg(i));
-            writeFile(files.last(), QJsonDocument(bill).toJson());
-        }
-        QSet<QString> numbers;
-        for (int round = 0; round < kRounds; ++round) {
-            std::vector<std::unique_ptr<QProcess>> programs;
-            for (int p = 0; p < kPrograms; ++p) {
-                programs.push_back(std::make_unique<QProcess>());
-                programs.back()->start(TandrelCliPath(),
-                                       {"--home", h.home, "document", "import", files.at(round * kPrograms + p)});
+            for (int entry = 1; entry <= kLines; ++entry)
+                lines << QJsonObject{
+                    {"model", "YJV"},    {"spec", "3*95+1*50"}, {"quantity", quantity(program, save, entry)},
+                    {"price", 10},       {"personalCost", 8},   {"quoteNumber", "BJ0001"},
+                    {"quoteLine", entry}};
+            QJsonObject bill{{"kind", "bill"}, {"customer", "江苏华能电力工程有限公司"}, {"lines", lines}};
+            if (save % 2 == 1)
+                bill.insert("number", QString("P%1").arg(program));
+            const QString file = h.file(QString("bill-%1-%2.json").arg(program).arg(save));
+            writeFile(file, QJsonDocument(bill).toJson());
+            return file;
+        };
+        // Each program runs its saves one after another, all four side by side.
+        QStringList failures;
+        int running = kPrograms;
+        QEventLoop allDone;
+        std::vector<std::unique_ptr<QProcess>> programs;
+        std::vector<int> saved(kPrograms, 0);
+        std::function<void(int)> next = [&](int p) {
+            if (saved[p] == kSaves) {
+                if (--running == 0)
+                    allDone.quit();
+                return;
             }
-            for (auto &p : programs) {
-                QVERIFY(p->waitForFinished(60000));
-                QCOMPARE(p->exitCode(), 0);
-                numbers << QString::fromUtf8(p->readAllStandardOutput()).trimmed();
-            }
+            programs[p]->start(TandrelCliPath(), {"--home", h.home, "document", "import", billFile(p, saved[p])});
+        };
+        for (int p = 0; p < kPrograms; ++p) {
+            programs.push_back(std::make_unique<QProcess>());
+            QProcess *program = programs.back().get();
+            connect(program, &QProcess::finished, this, [&, p, program](int code) {
+                if (code != 0)
+                    failures << QString::fromUtf8(program->readAllStandardError());
+                ++saved[p];
+                next(p);
+            });
         }
-        QCOMPARE(numbers.size(), kPrograms * kRounds);
+        for (int p = 0; p < kPrograms; ++p)
+            next(p);
+        QTimer::singleShot(600000, &allDone, &QEventLoop::quit);
+        allDone.exec();
+        QCOMPARE(running, 0);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
 
         TfrmData data;
         data.Connect(DataFilePath(h.home));
         const QSqlDatabase db = data.db();
-        QCOMPARE(SqlScalar(db, "select count(distinct FInterID) from cqsalebill").toInt(), kPrograms * kRounds + 2);
-        QCOMPARE(SqlScalar(db, "select count(distinct fbillno) from cqsalebill").toInt(), kPrograms * kRounds + 2);
+        // The demo's two bills, the new ones and one of each program's own.
+        const int bills = 2 + kPrograms * kSaves / 2 + kPrograms;
+        QCOMPARE(SqlScalar(db, "select count(distinct FInterID) from cqsalebill").toInt(), bills);
+        QCOMPARE(SqlScalar(db, "select count(distinct fbillno) from cqsalebill").toInt(), bills);
+        QCOMPARE(SqlScalar(db, "select count(*) from (select FInterID from cqsalebill group by FInterID "
+                               "having count(distinct fbillno)>1) as shared")
+                     .toInt(),
+                 0);
+        // Each program's own bill holds its last save.
+        for (int p = 0; p < kPrograms; ++p) {
+            QList<double> own;
+            for (QSqlQuery q = RunSql(db, "select FQty from cqsalebill where fbillno=? order by FEntryID",
+                                      {QString("P%1").arg(p)});
+                 q.next();)
+                own << q.value(0).toDouble();
+            QCOMPARE(own, (QList<double>{double(quantity(p, kSaves - 1, 1)), double(quantity(p, kSaves - 1, 2)),
+                                         double(quantity(p, kSaves - 1, 3))}));
+        }
         const auto delivered = [&] {
             QList<double> q;
             for (QSqlQuery r = RunSql(db, "select FOutQty from cqsalequote order by FInterID, FEntryID"); r.next();)
@@ -152,10 +191,16 @@ private slots:
             return q;
         };
         const QList<double> kept = delivered();
-        // The demo delivered 300 of lines 1 and 2; bill i adds i + entry.
-        const int sumOfI = (kPrograms * kRounds - 1) * kPrograms * kRounds / 2;
-        QCOMPARE(kept.at(0), 300.0 + sumOfI + 1 * kPrograms * kRounds);
-        QCOMPARE(kept.at(2), 0.0 + sumOfI + 3 * kPrograms * kRounds);
+        // The demo delivered 300 of lines 1 and 2 of BJ0001.
+        for (int entry = 1; entry <= kLines; ++entry) {
+            double expected = entry <= 2 ? 300 : 0;
+            for (int p = 0; p < kPrograms; ++p) {
+                for (int save = 0; save < kSaves; save += 2)
+                    expected += quantity(p, save, entry);
+                expected += quantity(p, kSaves - 1, entry);
+            }
+            QCOMPARE(kept.at(entry - 1), expected);
+        }
         UpdateDeliveredQuantities(db);
         QCOMPARE(delivered(), kept);
     }

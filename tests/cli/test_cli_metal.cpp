@@ -6,6 +6,9 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -144,6 +147,55 @@ private slots:
         QCOMPARE(h.dataHash(), before);
     }
 
+    void exposure()
+    {
+        MetalHome h;
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "exposure");
+            db.setDatabaseName(DataFilePath(h.home));
+            QVERIFY(db.open());
+            // YJV 3*95 holds 850 kg of copper per km; a contract line of 1000 m, 400 delivered.
+            for (const char *sql :
+                 {"insert into cqmaterial(FItemID,FParentID,FName,FPrice,FKind) values(901,1,'铜杆',60.5,'铜')",
+                  "insert into cqproduct(FModelID,FClassID,FName,FXinghao,FGuige,FUnit) "
+                  "values(901,1,'电力电缆','YJV','3*95','米')",
+                  "insert into cqconsume(FModelID,FEntryID,FMaterialID,FConsume) values(901,1,901,850)",
+                  "insert into cqsalequote(FInterID,FEntryID,fbillno,FDate,fcs,fcontractno,fxinghao,fguige,funit,"
+                  "fqty,FOutQty,fprice,FGRCB) values(1,1,'BJ0001','2020-01-01','甲','HT-1','YJV','3*95','米',1000,400,"
+                  "70,60)"})
+                QVERIFY(!db.exec(sql).lastError().isValid());
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("exposure");
+        // No copper price yet: an error, exit 1.
+        CliRun r = h.run({"metal", "exposure", "copper", "--move", "5"});
+        QCOMPARE(r.code, 1);
+        QVERIFY(r.err.contains("没有价格"));
+        QCOMPARE(h.run({"metal", "set", "copper", today, "72000"}).code, 0);
+
+        r = h.run({"metal", "exposure", "copper", "--move", "5"});
+        QCOMPARE(r.code, 0);
+        // +5 %: 3,600 per tonne, 850 × 3,600 / 10^6 = 3.06 per metre on 600 m.
+        const QStringList lines = r.out.split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(lines,
+                 (QStringList{"类别,客户,单号,合同号,日期,型号,规格,单位,K(kg/km),未交数量,金属(kg),单价,金额,成本,"
+                              "毛利率%,变动后成本,变动后毛利率%,成本变动,毛利,变动后毛利",
+                              "合同,甲,BJ0001,HT-1,2020-01-01,YJV,3*95,米,850,600,510.00,70,42000.00,60.00,14.29,"
+                              "63.06,9.91,1836.00,6000.00,4164.00",
+                              "小计,甲,,,,,,,,,510.00,,42000.00,,,,,1836.00,6000.00,4164.00",
+                              "合计,,,,,,,,,,510.00,,42000.00,,,,,1836.00,6000.00,4164.00"}));
+        // A fall, written into a file.
+        r = h.run({"metal", "exposure", "copper", "--move", "-2.5%", "--out", h.path("exposure.csv")});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QString());
+        QFile file(h.path("exposure.csv"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList written = QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
+        // −1,800 per tonne: −1.53 per metre, −918 on 600 m.
+        QCOMPARE(written.last(), QString("合计,,,,,,,,,,510.00,,42000.00,,,,,-918.00,6000.00,6918.00"));
+    }
+
     void refusesBadInput_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -198,6 +250,16 @@ private slots:
             "metal", "adjust",    "--rule", "percent", "--k",  "168",       "--price", "100",         "--base",
             "70000", "--current", "72000",  "--step",  "1000", "--rate-up", "1.2",     "--rate-down", "1.2"};
         QTest::newRow("adjust stray argument") << formula + QStringList{"copper"};
+        QTest::newRow("exposure unknown metal") << QStringList{"metal", "exposure", "gold", "--move", "5"};
+        QTest::newRow("exposure without move") << QStringList{"metal", "exposure", "copper"};
+        QTest::newRow("exposure move not a number") << QStringList{"metal", "exposure", "copper", "--move", "five"};
+        QTest::newRow("exposure fall of all") << QStringList{"metal", "exposure", "copper", "--move", "-100"};
+        QTest::newRow("exposure without metal") << QStringList{"metal", "exposure", "--move", "5"};
+        QTest::newRow("exposure two metals") << QStringList{"metal", "exposure", "copper", "aluminium", "--move", "5"};
+        QTest::newRow("exposure out without file")
+            << QStringList{"metal", "exposure", "copper", "--move", "5", "--out"};
+        QTest::newRow("exposure unknown option")
+            << QStringList{"metal", "exposure", "copper", "--move", "5", "--days", "10"};
     }
     void refusesBadInput()
     {

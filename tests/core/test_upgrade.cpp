@@ -1,5 +1,6 @@
 #include "core/AppHome.h"
 #include "core/DataFileSchema.h"
+#include "core/ProductKeys.h"
 #include "core/SqlUtil.h"
 #include "core/UpgradeDatabase.h"
 #include "core/uniFunction.h"
@@ -112,6 +113,31 @@ private slots:
         RunSql(f.db(), "update cqmaterial set FKind='' where FItemID=2");
         UpgradeDatabase(f.db());
         QCOMPARE(f.value("select FKind from cqmaterial where FItemID=2").toString(), QString());
+    }
+
+    // The products of an earlier file get the keys an inquiry looks them up
+    // by, as a save of this release writes them; a key already stored stays.
+    void productKeysAreFilled()
+    {
+        TestDataFile f;
+        f.data().Disconnect();
+        MakeEarlierReleaseFile(DataFilePath(f.home()));
+        f.data().Connect(DataFilePath(f.home()));
+        RunSql(f.db(), "insert into cqproduct(FModelID,FClassID,FName,FXinghao,FGuige,FHide) values"
+                       "(1,1,'电缆','ZR-YJV-0.6/1kV','3×95+1×50',0),(2,1,'电线','bv','2.50mm²',0),"
+                       "(3,1,'电缆',null,null,0),(4,1,'电缆','VV','3*4',1)");
+        UpgradeDatabase(f.db());
+        QCOMPARE(f.value("select group_concat(FModelID || '=' || FMatchKey, ',') from "
+                         "(select * from cqproduct order by FModelID)")
+                     .toString(),
+                 QString("1=ZRYJV|3*95+1*50,2=BV|2.5,3=|,4=VV|3*4"));
+        QCOMPARE(f.value("select FMatchKey from cqproduct where FModelID=1").toString(),
+                 ProductMatchKey("ZR-YJV-0.6/1kV", "3×95+1×50"));
+        RunSql(f.db(), "update cqproduct set FMatchKey='KEPT' where FModelID=2");
+        RunSql(f.db(), "insert into cqproduct(FModelID,FClassID,FXinghao,FGuige,FHide) values(5,1,'KVV','4x1.5',0)");
+        UpgradeDatabase(f.db());
+        QCOMPARE(f.value("select FMatchKey from cqproduct where FModelID=2").toString(), QString("KEPT"));
+        QCOMPARE(f.value("select FMatchKey from cqproduct where FModelID=5").toString(), QString("KVV|4*1.5"));
     }
 
     void columnInAnotherLetterCaseCounts()

@@ -83,6 +83,59 @@ private slots:
         QCOMPARE(days(LoadMetalPrices(f.db(), Metal::Copper)), QStringList({"2026-03-02=72000"}));
     }
 
+    void latestEditedAndDeleted()
+    {
+        TestDataFile f;
+        StoreMetalPrices(f.db(), {price(Metal::Copper, "2026-03-02", 72000), price(Metal::Copper, "2026-03-05", 73000),
+                                  price(Metal::Aluminium, "2026-03-04", 19000)});
+        // The latest on or before the day, of that metal only.
+        QCOMPARE(LatestMetalPrice(f.db(), Metal::Copper, QDate(2026, 3, 4))->price, 72000.0);
+        QCOMPARE(LatestMetalPrice(f.db(), Metal::Copper, QDate(2026, 3, 5))->date, QDate(2026, 3, 5));
+        QVERIFY(!LatestMetalPrice(f.db(), Metal::Copper, QDate(2026, 3, 1)));
+        QCOMPARE(LatestMetalPrice(f.db(), Metal::Aluminium, QDate(2026, 3, 31))->price, 19000.0);
+        // An edit onto a day that has a price leaves one price on that day and none on the old.
+        ReplaceMetalPrice(f.db(), Metal::Copper, QDate(2026, 3, 2), price(Metal::Copper, "2026-03-05", 73500));
+        QCOMPARE(days(LoadMetalPrices(f.db(), Metal::Copper)), QStringList({"2026-03-05=73500"}));
+        // An edit that fails keeps the old price.
+        RunSql(f.db(), "create trigger refuse_high before insert on cqmetalprice when new.FPrice>100000 "
+                       "begin select raise(abort, 'refused'); end");
+        QVERIFY_THROWS_EXCEPTION(DbError, ReplaceMetalPrice(f.db(), Metal::Copper, QDate(2026, 3, 5),
+                                                            price(Metal::Copper, "2026-03-06", 200000)));
+        QCOMPARE(days(LoadMetalPrices(f.db(), Metal::Copper)), QStringList({"2026-03-05=73500"}));
+        DeleteMetalPrices(f.db(), Metal::Copper, {QDate(2026, 3, 5), QDate(2026, 3, 4)});
+        QVERIFY(LoadMetalPrices(f.db(), Metal::Copper).isEmpty());
+        QCOMPARE(f.value("select count(*) from cqmetalprice").toInt(), 1);  // aluminium's 03-04 stays
+    }
+
+    void importQuestion_data()
+    {
+        QTest::addColumn<int>("good");
+        QTest::addColumn<int>("bad");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("nothing to store") << 0 << 2 << "";
+        QTest::newRow("all good") << 3 << 0 << "将存入3个价格（同一金属同一天已有的价格将被替换）。\n\n确定导入吗？";
+        QTest::newRow("some skipped")
+            << 1 << 2
+            << "将存入1个价格（同一金属同一天已有的价格将被替换）。\n\n以下2行不能导入，将被跳过：\n"
+               "第2行\n第3行\n\n确定导入吗？";
+        QTest::newRow("more skipped than listed")
+            << 1 << 4
+            << "将存入1个价格（同一金属同一天已有的价格将被替换）。\n\n以下4行不能导入，将被跳过：\n"
+               "第2行\n第3行\n第4行\n……另有1行\n\n确定导入吗？";
+    }
+    void importQuestion()
+    {
+        QFETCH(int, good);
+        QFETCH(int, bad);
+        QFETCH(QString, question);
+        MetalPriceRows rows;
+        for (int i = 0; i < good; ++i)
+            rows.prices << price(Metal::Copper, "2026-03-02", 72000);
+        for (int i = 0; i < bad; ++i)
+            rows.faults << QString("第%1行").arg(i + 2);
+        QCOMPARE(MetalImportQuestion(rows, 3), question);
+    }
+
     void readsCsvInEitherEncoding_data()
     {
         QTest::addColumn<QByteArray>("bytes");

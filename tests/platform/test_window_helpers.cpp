@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -147,6 +148,61 @@ private slots:
         const QRect place = ChildWindowPlace(QSize(1000, 600), wanted, minimum, last);
         QCOMPARE(place, expected);
         QVERIFY(QRect(0, 0, 1000, 600).contains(place));
+    }
+
+    // A window opened from another stays in front of it, not in front of
+    // what is opened later; a window brought to the front comes out from
+    // under a maximised one and out of its minimised state.
+    void childWindowsInFront()
+    {
+        QMdiArea area;
+        area.resize(1000, 700);
+        area.show();
+        SetChildWindowArea(&area);
+        const auto open = [](const QString &name) {
+            auto *w = new QWidget;
+            w->setWindowTitle(name);
+            AddChildWindow(w);
+            return w;
+        };
+        const auto front = [&] { return area.subWindowList(QMdiArea::StackingOrder).last()->widget(); };
+        QWidget *stats = open("statistics");
+        QWidget *ledger = open("ledger");
+        KeepChildAbove(ledger, stats);
+        QCOMPARE(front(), ledger);
+        area.setActiveSubWindow(qobject_cast<QMdiSubWindow *>(stats->parentWidget()));
+        QCOMPARE(area.activeSubWindow()->widget(), stats);
+        QTRY_COMPARE(front(), ledger);  // in front again, the statistics active below it
+
+        QWidget *document = open("bill");  // opened from a ledger row
+        QCOMPARE(front(), document);
+        QCOMPARE(area.activeSubWindow()->widget(), document);
+        area.setActiveSubWindow(qobject_cast<QMdiSubWindow *>(stats->parentWidget()));
+        QTRY_COMPARE(front(), ledger);
+
+        // Minimised, then brought back by opening it again.
+        auto *documentSub = qobject_cast<QMdiSubWindow *>(document->parentWidget());
+        documentSub->showMinimized();
+        BringChildToFront(document);
+        QVERIFY(!documentSub->isMinimized());
+        QCOMPARE(area.activeSubWindow(), documentSub);
+        QCOMPARE(front(), document);
+
+        // Behind a maximised window.
+        qobject_cast<QMdiSubWindow *>(stats->parentWidget())->showMaximized();
+        area.setActiveSubWindow(qobject_cast<QMdiSubWindow *>(stats->parentWidget()));
+        QTRY_COMPARE(front(), ledger);
+        BringChildToFront(document);
+        QCOMPARE(area.activeSubWindow(), documentSub);
+        QCOMPARE(front(), document);
+
+        // The owner gone, the ledger stays an ordinary child window.
+        stats->parentWidget()->close();
+        QTRY_COMPARE(area.subWindowList().size(), 2);
+        area.setActiveSubWindow(documentSub);
+        QTest::qWait(10);
+        QCOMPARE(front(), document);
+        SetChildWindowArea(nullptr);
     }
 
     void enterWalksTheFieldsThenPressesTheDefault()

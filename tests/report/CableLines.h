@@ -48,13 +48,14 @@ inline QString writeDocumentLines(const QString &path, int count = 45)
                             QString::number(quantity * price, 'f', 2),
                             "黑",
                             "盘装",
-                            i % 7 == 0 ? "PVC:8.60" : ""}
+                            i % 7 == 0 ? "PVC:8.60" : "",
+                            i % 5 == 0 ? "0.504" : ""}
                     .join(',');
     }
-    return ReportTest::writeCsv(
-        path,
-        {"内码", "行号", "编码", "产品名称", "型号", "规格", "数量", "价格", "单位", "金额", "颜色", "包装", "行备注"},
-        rows);
+    return ReportTest::writeCsv(path,
+                                {"内码", "行号", "编码", "产品名称", "型号", "规格", "数量", "价格", "单位", "金额",
+                                 "颜色", "包装", "行备注", "调价"},
+                                rows);
 }
 
 // The receipt's line query: the fields of cqsaleshoukuan the template names.

@@ -136,14 +136,14 @@ private slots:
         // clang-format off
         QTest::newRow("quote") << "报价单.ept"
                                << QStringList{"客户", "合同号", "送货地址", "车牌", "备注", "单号", "日期",
-                                              "有效日期", "竞争对手", "总数量", "总金额", "材料价格"} +
+                                              "有效日期", "竞争对手", "总数量", "总金额", "材料价格", "价格联动"} +
                                       people + printParas
                                << lineFields;
         QTest::newRow("bill") << "销售单.ept"
                               << QStringList{"客户", "合同号", "送货地址", "车牌", "备注", "单号", "日期",
                                              "总数量", "总金额"} +
                                      people + printParas
-                              << lineFields;
+                              << lineFields + QStringList{"调价"};
         QTest::newRow("receipt") << "收款单.ept"
                                  << QStringList{"客户名称", "收款金额", "收款日期", "收款单号", "合同号",
                                                 "出库单号", "备注"} +
@@ -233,7 +233,12 @@ private slots:
                                          {"行号", "产品名称", "型号", "规格", "单位", "数量", "价格", "金额", "行备注"},
                                          rows));
         int pages = 0;
-        const QStringList texts = render(dir.path(), "报价单.ept", lines, quoteVariables(), &pages);
+        // A contract with a metal price clause: its words beside the material prices.
+        auto variables = quoteVariables();
+        variables.append(std::pair<QString, QString>{
+            "价格联动", "铜价联动：基价72150.00元/吨；结算价取送货日前30天的铜平均价；铜价每涨跌3000元/"
+                        "吨为一档，不足一档不调，每档每公里调价=3000×铜含量(kg/km)/1000。"});
+        const QStringList texts = render(dir.path(), "报价单.ept", lines, variables, &pages);
         QCOMPARE(pages, 2);
         QCOMPARE(texts, reference("quote.txt", texts));
     }
@@ -359,7 +364,7 @@ private slots:
         QTest::newRow("bill") << "销售单.ept"
                               << " select FInterID as 内码,FEntryID as 行号,FBianma as 编码,FName as 产品名称,FXinghao as "
                                  "型号,  FGuige as 规格,FQty as 数量,FPrice as 价格,FUnit as 单位, FAmount as 金额,FColor as "
-                                 "颜色,FPack as 包装,FDescription as 行备注  from cqsalebill where FInterID=1 order by "
+                                 "颜色,FPack as 包装,FDescription as 行备注,FAdjust as 调价  from cqsalebill where FInterID=1 order by "
                                  "FEntryID asc"
                               << "1|";
         QTest::newRow("receipt") << "收款单.ept" << " select * from cqsaleshoukuan where FInterID=1" << "SK0001|";

@@ -107,8 +107,8 @@ private slots:
         const BillDocument b = LoadBill(db, 7, paras());
         QCOMPARE(b.interId, 7);
         QCOMPARE(b.header.invoicing, QString("已出货没开票"));
-        const QStringList expected = {"7",     "1",    "", "", "",  "",  "",     "",      "4.00", "",
-                                      "10.00", "0.00", "", "", "2", "5", "7.50", "10.00", "3.00", "7.00"};
+        const QStringList expected = {"7", "1", "",  "",  "",     "",      "",     "",     "4.00", "", "10.00", "0.00",
+                                      "",  "",  "2", "5", "7.50", "10.00", "3.00", "7.00", "",     "", "",      ""};
         for (int c = 1; c <= BillCol::Count; ++c)
             QCOMPARE(b.lines.at(0).at(c), expected.at(c - 1));
         QCOMPARE(file.value("select FLR from cqsalebill").toDouble(), 10.0);
@@ -252,9 +252,9 @@ private slots:
         QCOMPARE(b.header.memo, QString("急"));
         QCOMPARE(b.header.maker + b.header.handler + b.header.salesman, QString("李王张"));
         QCOMPARE(b.lines.size(), 2);
-        const QStringList expected = {"",     "",      "DL1", "电力电缆", "YJV",    "3*10", "黑",
-                                      "木盘", "60.00", "米",  "12.50",    "750.00", "远东", "分两批",
-                                      "1",    "1",     "8.5", "",         "",       ""};
+        const QStringList expected = {"",      "",   "DL1",   "电力电缆", "YJV",  "3*10",   "黑", "木盘",
+                                      "60.00", "米", "12.50", "750.00",   "远东", "分两批", "1",  "1",
+                                      "8.5",   "",   "",      "",         "",     "",       "",   ""};
         for (int c = 1; c <= BillCol::Count; ++c)
             QCOMPARE(b.lines.at(1).at(c), expected.at(c - 1));
         QCOMPARE(b.lines.at(0).at(DocCol::Qty), QString("8.00"));

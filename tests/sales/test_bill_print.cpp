@@ -69,16 +69,19 @@ private slots:
     {
         TestDataFile f;
         addBill(f.db());
+        RunSql(f.db(), "update cqsalebill set FContractPrice=62.75,FAdjust=0.504 where FInterID=4 and FEntryID=1");
+        RunSql(f.db(), "update cqsalebill set FAdjust=0 where FInterID=4 and FEntryID=2");  // as an upgrade leaves it
         const SalesPrintout p = BillPrintout(f.db(), 4);
         QSqlQuery q = RunSql(f.db(), p.lineSql, p.lineValues);
         QStringList rows;
         while (q.next())
             rows << q.value("行号").toString() + ' ' + q.value("型号").toString() + ' ' + q.value("数量").toString() +
                         ' ' + q.value("价格").toString() + ' ' + q.value("金额").toString() + ' ' +
-                        q.value("行备注").toString();
-        QCOMPARE(rows, (QStringList{"1 YJV 500 63.25 31625.5 一号线", "2 YJV22 300 20.5 6150 "}));
-        const QStringList fields = {"内码", "行号", "编码", "产品名称", "型号", "规格",  "数量",
-                                    "价格", "单位", "金额", "颜色",     "包装", "行备注"};
+                        q.value("行备注").toString() + ' ' + q.value("调价").toString();
+        // The metal price adjustment of a line delivering a clause; blank on the others.
+        QCOMPARE(rows, (QStringList{"1 YJV 500 63.25 31625.5 一号线 0.504", "2 YJV22 300 20.5 6150  "}));
+        const QStringList fields = {"内码", "行号", "编码", "产品名称", "型号", "规格",   "数量",
+                                    "价格", "单位", "金额", "颜色",     "包装", "行备注", "调价"};
         QCOMPARE(q.record().count(), fields.size());
         for (int i = 0; i < fields.size(); ++i)
             QCOMPARE(q.record().fieldName(i), fields.at(i));

@@ -39,6 +39,7 @@ int storeBill(const QSqlDatabase &db, int id, const QList<BillLine> &lines)
 {
     BillDocument bill;
     bill.interId = id;
+    bill.version = DocumentVersion(db, BillKind, id);  // saved over what is stored now
     bill.header.customer = "C";
     bill.header.billNo =
         id == 0 ? "new" : SqlScalar(db, "select fbillno from cqsalebill where FInterID=?", {id}).toString();

@@ -53,11 +53,12 @@ QString imported(const QSqlDatabase &db, const QJsonObject &document)
 QString everything(const QSqlDatabase &db)
 {
     QStringList all;
-    for (const char *table : {"cqsalequote", "cqsalebill", "cqsaleshoukuan", "cqidcounter"})
+    for (const char *table : {"cqsalequote", "cqsalebill", "cqsaleshoukuan", "cqidcounter", "cqquoteclause"})
         for (QSqlQuery q = RunSql(db, QString("select * from %1 order by 1, 2").arg(table)); q.next();) {
             QStringList row;
             for (int i = 0; i < q.record().count(); ++i)
-                row << q.value(i).toString();
+                if (q.record().fieldName(i) != "FVersion")  // each save raises it
+                    row << q.value(i).toString();
             all << row.join('|');
         }
     for (QSqlQuery q = RunSql(db, "select fname,fparameter from pisysparameter where fname like '单据编号%'");
@@ -115,6 +116,12 @@ private slots:
         QCOMPARE(exported(f.db(), kindOf(kind), number), original);
         if (kind != "bill")  // a bill's rows are written anew under the same id
             QCOMPARE(everything(f.db()), before);
+
+        // Documents without a metal price clause carry none of its fields.
+        QVERIFY(!original.contains("clause"));
+        for (const QJsonValue &line : original.value("lines").toArray())
+            for (const char *field : {"metalKgPerKm", "contractPrice", "metalPrice", "adjustment"})
+                QVERIFY(!line.toObject().contains(field));
 
         QJsonObject copy = original;
         copy.remove("number");
@@ -232,6 +239,13 @@ private slots:
         QTest::newRow("quote number without line") << "{" + bill + ",\"quoteNumber\":\"BJ0001\"}]}" << "须同时给出";
         QTest::newRow("quote that does not exist") << "{" + bill + ",\"quoteNumber\":\"BJ9999\",\"quoteLine\":1}]}" << "第1行引入的报价单“BJ9999”不存在";
         QTest::newRow("quote line that does not exist") << "{" + bill + ",\"quoteNumber\":\"BJ0001\",\"quoteLine\":4}]}" << "第1行引入的报价单行已不存在";
+        const QByteArray contract = "\"kind\":\"quote\",\"customer\":\"甲\",\"contract\":\"HT\",\"lines\":[{\"model\":\"YJV\"}]";
+        QTest::newRow("clause not an object") << "{" + contract + ",\"clause\":3}" << "字段“clause”应为一个对象";
+        QTest::newRow("clause of gold") << "{" + contract + ",\"clause\":{\"metal\":\"gold\",\"rule\":\"step\"}}" << "字段“metal”应为 copper 或 aluminium";
+        QTest::newRow("clause of no rule") << "{" + contract + ",\"clause\":{\"metal\":\"copper\",\"rule\":\"tiered\"}}" << "字段“rule”应为 formula、step 或 percent";
+        QTest::newRow("clause base date of no day") << "{" + contract + ",\"clause\":{\"metal\":\"铜\",\"rule\":\"formula\",\"baseDate\":\"2026-02-30\"}}" << "字段“baseDate”应为 YYYY-MM-DD";
+        QTest::newRow("clause without A") << "{" + contract + ",\"clause\":{\"metal\":\"copper\",\"rule\":\"formula\"}}" << "基价须在";
+        QTest::newRow("clause without contract") << QByteArray("{\"kind\":\"quote\",\"customer\":\"甲\",\"lines\":[{\"model\":\"YJV\"}],\"clause\":{\"metal\":\"copper\",\"rule\":\"formula\",\"base\":70000}}") << "没有合同号的报价单不能带金属价格联动条款";
         // The save's own checks, in the window's order and words.
         QTest::newRow("no customer") << QByteArray("{\"kind\":\"quote\",\"lines\":[{\"model\":\"YJV\"}]}") << "必须输入【客户名称】！";
         QTest::newRow("no line") << QByteArray("{\"kind\":\"bill\",\"customer\":\"甲\",\"lines\":[]}") << "必须在表格至少录入一个产品！";

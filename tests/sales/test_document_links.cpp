@@ -2,6 +2,7 @@
 // lines follow their quote lines when a quote's lines are removed or moved,
 // a line with deliveries stays, ids are never drawn twice, and a save of a
 // document deleted meanwhile never lands on another.
+#include "core/RowVersion.h"
 #include "core/SqlUtil.h"
 #include "sales/BillDocument.h"
 #include "sales/DeliveredQuantities.h"
@@ -158,6 +159,31 @@ private slots:
                  300.0);
         UpdateDeliveredQuantities(db);
         QCOMPARE(delivered(db, quote.interId), deliveredAfter);
+    }
+
+    // The links of a bill move with its quote's lines: a bill loaded before
+    // holds the old links, and saving it would make them count against the
+    // wrong lines. It is refused; loaded again it saves.
+    void aBillLoadedBeforeItsLinksMovedIsRefused()
+    {
+        TestDataFile f;
+        const QSqlDatabase db = f.db();
+        QuoteDocument quote = savedQuote(db, "甲", {quoteLine("YJV", 500), quoteLine("VV", 300), quoteLine("BV", 200)});
+        const int billId = saveBill(db, 0, {{3, 50}}, quote.interId).saved.interId;
+        const BillDocument held = LoadBill(db, billId, params());
+
+        QuoteDocument changed = LoadQuote(db, quote.interId);
+        changed.lines.removeAt(1);  // BV becomes line 2
+        QVERIFY(SaveQuote(db, changed, params()).check.ok());
+        QCOMPARE(f.value("select FQuoteEntryID from cqsalebill where FInterID=?", {billId}).toInt(), 2);
+
+        const QString before = rows(db);
+        const BillSaveResult stale = SaveBill(db, held, params());
+        QCOMPARE(stale.check.message, VersionTexts::DocumentChanged);
+        QCOMPARE(DocumentField(stale.check.field), DocumentField::Changed);
+        QCOMPARE(rows(db), before);
+        QVERIFY(SaveBill(db, LoadBill(db, billId, params()), params()).check.ok());
+        QCOMPARE(delivered(db, quote.interId), (QList<double>{0, 50}));
     }
 
     // The newest quote deleted, the next quote (another customer's) neither

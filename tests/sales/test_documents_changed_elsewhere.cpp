@@ -1,12 +1,17 @@
 // A quote, bill or receipt open in a window while another window saves or
 // deletes it: the caption says so, and a save never overwrites unseen what
-// the other window stored.
+// the other window stored. Windows of another program (another connection to
+// the data file, whose news does not reach this one) are stopped by the
+// version the document carries, and by the wait for its write lock.
 
+#include "core/RowVersion.h"
 #include "core/SqlUtil.h"
 #include "platform/Clock.h"
+#include "platform/CommandGuard.h"
 #include "platform/MessageBoxes.h"
 #include "platform/StringGrid.h"
 #include "platform/UnsavedChanges.h"
+#include "sales/DocumentEvents.h"
 #include "sales/DocumentList.h"
 #include "sales/DocumentWatch.h"
 #include "sales/ui/uniSaleBill.h"
@@ -16,6 +21,7 @@
 #include "support/TestDataFile.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QtTest>
 #include <memory>
@@ -80,6 +86,23 @@ int storedDocument(ListedKind kind, const QSqlDatabase &db)
     if (!first.save())
         return 0;
     return first.interId();
+}
+
+// What another program does to the data file: this program hears nothing of it.
+void inAnotherProgram(const std::function<void()> &act)
+{
+    const QSignalBlocker quiet(DocumentEvents::instance());
+    act();
+}
+
+const DocumentKind &documentKind(ListedKind kind)
+{
+    return kind == ListedKind::Quote ? QuoteKind : kind == ListedKind::Bill ? BillKind : ReceiptKind;
+}
+
+QString storedMemo(const TestDataFile &f, ListedKind kind, int id)
+{
+    return f.value(QString("select fmemo from %1 where FInterID=?").arg(ListedTable(kind)), {id}).toString();
 }
 
 void kinds()
@@ -196,6 +219,95 @@ private slots:
         QVERIFY(!a.save());
         QVERIFY(!hook.texts().contains(DocumentWatch::ReloadQuestion));
         QCOMPARE(titleOf(a.window.get()), caption + "（已被删除） *");
+    }
+
+    // Two programs show one document; the first save wins, the second is
+    // refused and keeps its edits; the winner saves on from its own version.
+    void anotherProgramsSaveRefusesThisOne_data() { kinds(); }
+    void anotherProgramsSaveRefusesThisOne()
+    {
+        QFETCH(int, kind);
+        const ListedKind k = ListedKind(kind);
+        TestDataFile f;
+        TfrmData other;
+        other.Connect(f.data().DataFile());
+        MessageBoxHook hook;
+        const int id = storedDocument(k, f.db());
+        QVERIFY(id != 0);
+        const int documents = f.value(QString("select count(distinct FInterID) from %1").arg(ListedTable(k))).toInt();
+        Opened theirs = open(k, other.db(), id), mine = open(k, f.db(), id);
+
+        theirs.memo->setText("对方改");
+        inAnotherProgram([&] { QVERIFY(theirs.save()); });
+        mine.memo->setText("我改");
+        hook.clear();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            QVERIFY(!mine.save());
+            QCOMPARE(hook.texts(), QStringList{VersionTexts::DocumentChanged});
+            hook.clear();
+            QCOMPARE(mine.memo->text(), QString("我改"));
+            QVERIFY(UnsavedChangesOf(mine.window.get())->isModified());
+            QCOMPARE(mine.interId(), id);
+            QCOMPARE(storedMemo(f, k, id), QString("对方改"));
+        }
+        QCOMPARE(f.value(QString("select count(distinct FInterID) from %1").arg(ListedTable(k))).toInt(), documents);
+
+        theirs.memo->setText("对方再改");
+        inAnotherProgram([&] { QVERIFY(theirs.save()); });
+        QCOMPARE(storedMemo(f, k, id), QString("对方再改"));
+        QCOMPARE(hook.shown().size(), 0);
+    }
+
+    // Deleted by another program: the save offers to store the edits as a new document.
+    void anotherProgramsDeleteOffersANewOne_data() { kinds(); }
+    void anotherProgramsDeleteOffersANewOne()
+    {
+        QFETCH(int, kind);
+        const ListedKind k = ListedKind(kind);
+        TestDataFile f;
+        TfrmData other;
+        other.Connect(f.data().DataFile());
+        MessageBoxHook hook;
+        const int id = storedDocument(k, f.db());
+        Opened mine = open(k, f.db(), id);
+        inAnotherProgram([&] { DeleteListedDocument(other.db(), k, id); });
+        mine.memo->setText("我改");
+        hook.clear();
+        hook.answerNext(QMessageBox::Yes);
+        QVERIFY(mine.save());
+        QCOMPARE(hook.texts().first(), SalesTexts::SaveGoneAsNew(documentKind(k)));
+        QVERIFY(mine.interId() != id);
+        QCOMPARE(storedMemo(f, k, mine.interId()), QString("我改"));
+    }
+
+    // Another program holds the write lock: the save gives up after 5 s with
+    // a word, writes nothing and keeps the window as it was.
+    void aSaveWaitsFiveSecondsForAnotherProgram()
+    {
+        TestDataFile f;
+        MessageBoxHook hook;
+        const int id = storedDocument(ListedKind::Bill, f.db());
+        Opened mine = open(ListedKind::Bill, f.db(), id);
+        QSqlDatabase holder = OpenSqliteConnection("lock-holder", f.data().DataFile());
+        RunSql(holder, "BEGIN IMMEDIATE");
+        mine.memo->setText("我改");
+        hook.clear();
+        QElapsedTimer waited;
+        waited.start();
+        bool saved = true;
+        QVERIFY(!RunGuarded(mine.window.get(), [&] { saved = mine.save(); }));
+        QVERIFY(waited.elapsed() >= 4500);
+        QCOMPARE(hook.lastText(), DbTexts::SavingElsewhere);
+        QCOMPARE(mine.memo->text(), QString("我改"));
+        QVERIFY(UnsavedChangesOf(mine.window.get())->isModified());
+        RunSql(holder, "ROLLBACK");
+        holder.close();
+        holder = QSqlDatabase();
+        QSqlDatabase::removeDatabase("lock-holder");
+        QCOMPARE(storedMemo(f, ListedKind::Bill, id), QString());
+        // Once the other program is done, the same save goes through.
+        QVERIFY(mine.save());
+        QCOMPARE(storedMemo(f, ListedKind::Bill, id), QString("我改"));
     }
 };
 

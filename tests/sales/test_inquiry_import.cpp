@@ -1,9 +1,12 @@
 // Inquiry lists: matching against the catalogue, finding the header in the
 // customers' layouts, reading the lines, reading the files (and refusing
 // hostile ones), and the columns remembered per customer.
+#include "core/ProductKeys.h"
 #include "core/SqlUtil.h"
 #include "platform/Gbk.h"
 #include "platform/GridCells.h"
+#include "products/ProductCatalog.h"
+#include "products/ProductImportRows.h"
 #include "sales/InquiryImport.h"
 #include "support/TestDataFile.h"
 
@@ -62,7 +65,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 class TestInquiryImport : public QObject {
     Q_OBJECT
-    std::unique_ptr<TestDataFile> m_spellings;
+    std::unique_ptr<TestDataFile> m_spellings, m_keyed;
 
 private slots:
     void matching_data()
@@ -352,36 +355,82 @@ private slots:
     void readingTheNamedModelsOnlyDropsNoMatch()
     {
         // Models spelled every way the catalogue may hold them: the products
-        // read for a line's model keys must find what the whole catalogue finds.
+        // looked up for a line's keys must be what the whole catalogue finds,
+        // whether they were stored with their keys or without (another
+        // program's rows, keyed while read).
         if (!m_spellings) {
             m_spellings = std::make_unique<TestDataFile>();
-            TestDataFile &f = *m_spellings;
-            int id = 0;
-            for (const CatalogueProduct &p : kProducts)
-                RunSql(f.db(),
-                       "insert into cqproduct(FModelID,FClassID,FName,FXinghao,FGuige,FUnit,FHide) "
-                       "values(?,1,?,?,?,?,0)",
-                       {++id, p.name, p.model, p.spec, p.unit});
-            for (const char *model : {"zr yjv", "ＹＪＶ", "VV-1kV", "VV 1 KV", "Y_JV"})
-                RunSql(f.db(),
-                       "insert into cqproduct(FModelID,FClassID,FName,FXinghao,FGuige,FUnit,FHide) "
-                       "values(?,1,'电缆',?,'3*4','米',0)",
-                       {++id, QString::fromUtf8(model)});
-            for (const char *spec : {"3X4", "3 × 4", "3x4.0", "03*4", "3×4mm²", "３*４", "3＊4平方", "3*4*"})
-                RunSql(f.db(),
-                       "insert into cqproduct(FModelID,FClassID,FName,FXinghao,FGuige,FUnit,FHide) "
-                       "values(?,1,'电缆','YJV',?,'米',0)",
-                       {++id, QString::fromUtf8(spec)});
+            m_keyed = std::make_unique<TestDataFile>();
+            for (TestDataFile *f : {m_spellings.get(), m_keyed.get()}) {
+                int id = 0;
+                for (const CatalogueProduct &p : kProducts)
+                    RunSql(f->db(),
+                           "insert into cqproduct(FModelID,FClassID,FName,FXinghao,FGuige,FUnit,FHide) "
+                           "values(?,1,?,?,?,?,0)",
+                           {++id, p.name, p.model, p.spec, p.unit});
+                for (const char *model : {"zr yjv", "ＹＪＶ", "VV-1kV", "VV 1 KV", "Y_JV"})
+                    RunSql(f->db(),
+                           "insert into cqproduct(FModelID,FClassID,FName,FXinghao,FGuige,FUnit,FHide) "
+                           "values(?,1,'电缆',?,'3*4','米',0)",
+                           {++id, QString::fromUtf8(model)});
+                for (const char *spec : {"3X4", "3 × 4", "3x4.0", "03*4", "3×4mm²", "３*４", "3＊4平方", "3*4*"})
+                    RunSql(f->db(),
+                           "insert into cqproduct(FModelID,FClassID,FName,FXinghao,FGuige,FUnit,FHide) "
+                           "values(?,1,'电缆','YJV',?,'米',0)",
+                           {++id, QString::fromUtf8(spec)});
+            }
+            FillProductMatchKeys(m_keyed->db());
         }
-        const TestDataFile &f = *m_spellings;
         QFETCH(QString, text);
         const InquiryCells cells = {{"型号规格", "数量"}, {text, "1"}};
         const QList<InquiryLine> lines = ReadInquiryLines(cells, *FindInquiryHeader(cells));
         QCOMPARE(lines.size(), 1);
-        const InquiryCatalogue all = InquiryCatalogue::Load(f.db()),
-                               some = InquiryCatalogue::Load(f.db(), InquiryKeysOf(lines));
-        QVERIFY(some.size() < all.size());
-        QCOMPARE(ids(some, some.find(lines.first().splits)), ids(all, all.find(lines.first().splits)));
+        const InquirySplits &splits = lines.first().splits;
+        const InquiryCatalogue all = InquiryCatalogue::Load(m_spellings->db());
+        for (const TestDataFile *f : {m_spellings.get(), m_keyed.get()}) {
+            const InquiryCatalogue some = InquiryCatalogue::Load(f->db(), InquiryKeysOf(lines));
+            QVERIFY(some.size() < all.size());
+            QCOMPARE(ids(some, some.find(splits)), ids(all, all.find(splits)));
+            for (int i : some.find(splits)) {  // the same product as read from the whole catalogue
+                const CatalogueProduct &p = some.product(i), &q = all.product(all.indexOf(p.modelId));
+                QCOMPARE(QStringList({p.name, p.model, p.spec, p.unit, p.voltage}),
+                         QStringList({q.name, q.model, q.spec, q.unit, q.voltage}));
+            }
+        }
+    }
+
+    // A product saved, edited or imported keeps the key an inquiry looks it
+    // up by; a row stored without one is found all the same.
+    void storedKeysFollowTheCatalogue()
+    {
+        TestDataFile f;
+        const auto found = [&](const QString &text) {
+            const InquiryCells cells = {{"型号规格", "数量"}, {text, "1"}};
+            const InquiryReview review = MatchInquiry(f.db(), cells, *FindInquiryHeader(cells));
+            return ids(review.catalogue(), review.lines().first().found);
+        };
+        ProductFields p;
+        p.name = "阻燃交联电缆";
+        p.model = "ZR-YJV-0.6/1kV";
+        p.spec = "3×95+1×50";
+        p.unit = "米";
+        const int id = SaveProduct(f.db(), 0, 1, p);
+        QCOMPARE(f.value("select FMatchKey from cqproduct where FModelID=?", {id}).toString(),
+                 QString("ZRYJV|3*95+1*50"));
+        QCOMPARE(found("ZR-YJV 3x95+1x50"), QList<int>{id});
+        p.spec = "3×120+1×70";
+        QCOMPARE(SaveProduct(f.db(), id, 1, p), id);
+        QCOMPARE(found("ZR-YJV 3x95+1x50"), QList<int>{});
+        QCOMPARE(found("ZR-YJV-0.6/1kV 3*120+1*70"), QList<int>{id});
+
+        QCOMPARE(ImportProducts(f.db(), 1, {{"电线", "bv", "2.50mm²", "米"}, {"电线", "BVR", "4", "米"}}), 2);
+        const int bv = f.value("select FModelID from cqproduct where FXinghao='bv'").toInt();
+        QCOMPARE(f.value("select FMatchKey from cqproduct where FModelID=?", {bv}).toString(), QString("BV|2.5"));
+        QCOMPARE(found("BV2.5"), QList<int>{bv});
+
+        RunSql(f.db(), "insert into cqproduct(FModelID,FClassID,FName,FXinghao,FGuige,FUnit,FHide) "
+                       "values(100,1,'电线','BV','2.5','米',0)");
+        QCOMPARE(found("BV-2.5"), QList<int>({bv, 100}));  // both: ambiguous
     }
 
     void theCatalogueListsWhatThePickerLists()

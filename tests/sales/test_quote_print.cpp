@@ -3,6 +3,7 @@
 #include "report/PdfInfo.h"
 #include "report/run/DefaultTemplates.h"
 #include "report/run/ReportPresenter.h"
+#include "sales/QuoteClause.h"
 #include "sales/QuotePrint.h"
 #include "support/TestDataFile.h"
 
@@ -46,7 +47,7 @@ private slots:
         QCOMPARE(p.varNames.mid(0, header.size()), header);
         QCOMPARE(p.varNames.mid(header.size()),
                  QStringList({"公司名称", "公司地址", "公司电话", "公司传真", "开户银行", "抬头", "总数量", "总金额",
-                              "大写", "材料价格", "二维码"}));
+                              "大写", "材料价格", "价格联动", "二维码"}));
         QCOMPARE(p.varValues.size(), p.varNames.size());
         const QStringList values = {"江苏华能电力工程有限公司",
                                     "HT-9",
@@ -69,8 +70,22 @@ private slots:
         QCOMPARE(p.value("总金额"), QString("37775"));
         QCOMPARE(p.value("大写"), QString("叁万柒仟柒佰柒拾伍元整"));
         QCOMPARE(p.value("材料价格"), QString("铜:60.5,PVC:9.8"));  // the longest
+        QCOMPARE(p.value("价格联动"), QString());                   // no clause
         QCOMPARE(p.value("二维码"),
                  QString("单号:BJ0004;日期:2026年3月14日;客户:江苏华能电力工程有限公司;金额:37775.00"));
+
+        // A contract's clause in words, with the A its base period gives.
+        StoreMetalPrices(
+            f.db(), {{Metal::Copper, QDate(2026, 3, 2), 72000, {}}, {Metal::Copper, QDate(2026, 3, 3), 72300, {}}});
+        QuoteClause clause;
+        clause.baseFrom = QDate(2026, 3, 1);
+        clause.baseTo = QDate(2026, 3, 13);
+        StoreQuoteClause(f.db(), 4, clause);
+        QCOMPARE(
+            QuotePrintout(f.db(), 4).value("价格联动"),
+            QString(
+                "铜价联动：基价取2026-03-01至2026-03-13的铜平均价（72150.00元/吨）；结算价取送货日前30天的铜平均价；"
+                "每公里调价=铜含量(kg/km)×(结算价−基价)/1000。"));
     }
 
     void aCustomerNotInTheBookHasNoContact()

@@ -4,6 +4,7 @@
 
 #include "core/SqlUtil.h"
 #include "core/SysParameters.h"
+#include "costing/MetalPrices.h"
 #include "platform/ChildWindows.h"
 #include "platform/Clock.h"
 #include "platform/GradientLabel.h"
@@ -13,6 +14,8 @@
 #include "products/ui/uniProductSelect.h"
 #include "report/PdfInfo.h"
 #include "report/run/DefaultTemplates.h"
+#include "sales/MetalAdjustment.h"
+#include "sales/QuoteClause.h"
 #include "sales/ui/CustomerLedgerHook.h"
 #include "sales/ui/DocumentTotalsPanel.h"
 #include "sales/ui/uniImportQuote.h"
@@ -154,8 +157,8 @@ private slots:
         QVERIFY(!w.button("sprecalc"));
         const GridCells &cells = w.advgrid()->cells();
         for (int col = 1; col <= BillCol::Count; ++col) {
-            const bool grey =
-                col == BillCol::QuoteInterId || col == BillCol::QuoteEntryId || col == BillCol::ProfitOpen;
+            const bool grey = col == BillCol::QuoteInterId || col == BillCol::QuoteEntryId ||
+                              col == BillCol::ProfitOpen || col >= BillCol::ContractPrice;
             QCOMPARE(cells.isCellReadOnly(col, 1), grey);
         }
         QVERIFY(!w.totalsPanel()->plirun());
@@ -506,6 +509,85 @@ private slots:
         QTest::keyClick(picker, Qt::Key_Escape);
         QTRY_VERIFY(!w.productWindow());
         QTRY_VERIFY(w.advgrid()->hasFocus());
+    }
+
+    // The contract of 华东电力 carries a copper step clause (A 72,150, steps of
+    // 3,000); YJV 3*95 holds 168 kg of copper per km, YJV 3*50 is not in the
+    // catalogue (K 0). The lines taken from it show the contract price, B,
+    // the adjustment and the adjusted price; a price typed is the user's; a
+    // date without copper prices keeps the contract price and says why.
+    void importedLinesFollowTheMetalClause()
+    {
+        TestDataFile f;
+        addQuotes(f);
+        RunSql(f.db(), "insert into cqmaterial(FItemID,FParentID,FName,FPrice,FKind) values(1,0,'铜杆',72,'铜')");
+        RunSql(f.db(), "insert into cqproduct(FModelID,FXinghao,FGuige,FUnit) values(7,'YJV','3*95','米')");
+        RunSql(f.db(), "insert into cqconsume(FModelID,FEntryID,FMaterialID,FConsume) values(7,1,1,168)");
+        QuoteClause clause;
+        clause.rule = ClauseRule::Step;
+        clause.step = 3000;
+        clause.base = 72150;
+        StoreQuoteClause(f.db(), 1, clause);
+        StoreMetalPrices(
+            f.db(), {{Metal::Copper, QDate(2026, 3, 1), 75400, {}}, {Metal::Copper, QDate(2026, 3, 13), 75600, {}}});
+        LoadSysParas(f.db(), f.home(), SysParas);
+        MessageBoxHook hook;
+        TfrmSaleBill w(f.db());
+        showActive(w);
+        answerImport({"1-1", "1-2"});
+        w.ImportFromQuotes();
+        QCOMPARE(hook.texts(), QStringList());
+        const auto adjustment = [&w](int row) {
+            QStringList texts;
+            for (int col : {BillCol::Price, BillCol::Amount, BillCol::ContractPrice, BillCol::MetalPrice,
+                            BillCol::Adjustment, BillCol::AdjustNote})
+                texts << cell(w, col, row);
+            return texts.join('|');
+        };
+        // 12.50 + 0.504 = 13.004: 13.00, for 60 metres 780.00.
+        QCOMPARE(adjustment(1), QString("13.00|780.00|12.50|75500.00|0.504|"));
+        QCOMPARE(adjustment(2), QString("7.00|56.00|7.00|75500.00|0.00|"));
+        QCOMPARE(w.totalsPanel()->pamount()->text(), QString("836.00"));
+
+        typeCell(w.advgrid(), BillCol::Price, 1, "13.2");
+        QCOMPARE(adjustment(1), QString("13.20|792.00|12.50|75500.00|0.504|" + AdjustNotes::Overwritten));
+        typeCell(w.advgrid(), BillCol::Price, 1, "13");
+        QCOMPARE(adjustment(1), QString("13.00|780.00|12.50|75500.00|0.504|"));
+
+        // A date whose 30 days before hold no copper price.
+        w.eddate()->setDate(QDate(2026, 6, 1));
+        QCOMPARE(adjustment(1), QString("12.50|750.00|12.50|||" + AdjustNotes::NoPrice("铜")));
+        w.eddate()->setDate(QDate(2026, 3, 14));
+        QVERIFY(w.SaveBillCommand());
+        QCOMPARE(f.value("select FContractPrice || '|' || FMetalPrice || '|' || FAdjust || '|' || FPrice "
+                         "from cqsalebill where FInterID=? and FEntryID=1",
+                         {w.InterId()})
+                     .toString(),
+                 QString("12.5|75500.0|0.504|13.0"));
+
+        // A stored bill keeps its prices when the series changes.
+        StoreMetalPrices(f.db(), {{Metal::Copper, QDate(2026, 3, 13), 90000, {}}});
+        TfrmSaleBill stored(f.db(), w.InterId());
+        QCOMPARE(stored.advgrid()->cells().cell(BillCol::Price, 1), QString("13.00"));
+        QCOMPARE(stored.advgrid()->cells().cell(BillCol::MetalPrice, 1), QString("75500.00"));
+    }
+
+    // Taking lines with no copper price for the period says so at once.
+    void missingMetalPriceAtImport()
+    {
+        TestDataFile f;
+        addQuotes(f);
+        QuoteClause clause;
+        clause.base = 72150;
+        StoreQuoteClause(f.db(), 1, clause);
+        LoadSysParas(f.db(), f.home(), SysParas);
+        MessageBoxHook hook;
+        TfrmSaleBill w(f.db());
+        showActive(w);
+        answerImport({"1-1"});
+        w.ImportFromQuotes();
+        QCOMPARE(hook.texts(), QStringList{"第1行：2026-02-12至2026-03-13没有铜价，按合同价。"});
+        QCOMPARE(cell(w, BillCol::Price, 1), QString("12.50"));
     }
 };
 

@@ -15,6 +15,7 @@
 #include "report/run/DefaultTemplates.h"
 #include "sales/ui/DocumentTotalsPanel.h"
 #include "sales/ui/PriceHistoryPanel.h"
+#include "sales/ui/QuoteClausePanel.h"
 #include "sales/ui/uniSaleQuote.h"
 #include "support/TestDataFile.h"
 
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QToolButton>
 #include <QtTest>
 
@@ -277,6 +279,36 @@ private slots:
         SetChildWindowArea(nullptr);
     }
 
+    // The picker serves its document: it steps out of the way while another
+    // child window is worked on and comes back with its document.
+    void thePickerFollowsItsDocument()
+    {
+        TestDataFile f;
+        QMdiArea area;
+        area.resize(1000, 700);
+        area.show();
+        SetChildWindowArea(&area);
+        TfrmSaleQuote *w = OpenQuoteWindow(f.db());
+        auto *quoteSub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        w->SelectProducts();
+        TfrmProductSelect *picker = w->productWindow();
+        QVERIFY(picker && picker->isVisible());
+        auto *other = new QWidget;  // another document, or a ledger
+        AddChildWindow(other);
+        QCOMPARE(area.activeSubWindow()->widget(), other);
+        QVERIFY(!picker->isVisible());
+        area.setActiveSubWindow(quoteSub);
+        QVERIFY(picker->isVisible());
+        // Closed by the user, it stays closed.
+        picker->close();
+        QTRY_VERIFY(!w->productWindow());
+        area.setActiveSubWindow(qobject_cast<QMdiSubWindow *>(other->parentWidget()));
+        area.setActiveSubWindow(quoteSub);
+        QVERIFY(!w->productWindow());
+        area.closeAllSubWindows();
+        SetChildWindowArea(nullptr);
+    }
+
     void newQuoteEmptiesTheWindow()
     {
         TestDataFile f;
@@ -405,6 +437,82 @@ private slots:
         const int x = header->sectionViewportPosition(DocCol::Name - 1) + 5;
         QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
         QCOMPARE(caption, QString("表格设置-报价单"));
+    }
+
+    // The clause panel: off without a contract number; with one, the clause
+    // typed is saved with the quote and shown again; the A of a base date is
+    // read from the series; the current line shows its metal content.
+    void metalClausePanel()
+    {
+        TestDataFile f;
+        SalesFixture::AddCables(f.db());
+        RunSql(f.db(), "update cqmaterial set FKind='铜' where FItemID=1");
+        StoreMetalPrices(f.db(), {{Metal::Copper, QDate(2026, 3, 2), 72150, {}}});
+        LoadSysParas(f.db(), f.home(), SysParas);
+        MessageBoxHook hook;
+        TfrmSaleQuote w(f.db());
+        showActive(w);
+        w.edcs()->setEditText("甲公司");
+        QuoteClausePanel *panel = w.clausePanel();
+        QVERIFY(!panel->isEnabled());
+        typeCell(w.advgrid(), DocCol::Model, 1, "YJV");
+        typeCell(w.advgrid(), DocCol::Spec, 1, "3*95");
+        typeCell(w.advgrid(), DocCol::Qty, 1, "1000");
+        typeCell(w.advgrid(), QuoteCol::Price, 1, "100");
+        QCOMPARE(w.CostHint(1), QStringLiteral("金属含量：铜 850.0 kg/km\n材料价格：铜:60.5,PVC:9.8"));
+
+        QTest::keyClicks(w.edcontractno(), "HT-01");
+        QVERIFY(panel->isEnabled());
+        panel->metalBox()->setCurrentIndex(1);
+        panel->ruleBox()->setCurrentIndex(int(ClauseRule::Step));
+        QVERIFY(!panel->thresholdEdit()->isEnabled());
+        QVERIFY(!panel->rateUpEdit()->isEnabled());
+        QTest::keyClicks(panel->stepEdit(), "3000");
+        panel->baseSourceBox()->setCurrentIndex(1);
+        panel->baseDateEdit()->setDate(QDate(2026, 3, 2));
+        QCOMPARE(panel->basePriceLabel()->text(), QStringLiteral("= 72150.00 元/吨"));
+        panel->baseDateEdit()->setDate(QDate(2026, 3, 3));
+        QCOMPARE(panel->basePriceLabel()->text(), QStringLiteral("（基价日期2026-03-03没有铜价）"));
+        panel->baseDateEdit()->setDate(QDate(2026, 3, 2));
+        w.advgrid()->setCurrentCell(DocCol::Qty, 1);
+        QCOMPARE(panel->contentLabel()->text(), QStringLiteral("当前行 铜 850.0 kg/km"));
+        QVERIFY(w.windowTitle().endsWith(" *"));
+
+        QVERIFY(w.SaveQuoteCommand());
+        QuoteClause expected;
+        expected.rule = ClauseRule::Step;
+        expected.step = 3000;
+        expected.baseDate = QDate(2026, 3, 2);
+        QCOMPARE(LoadQuoteClause(f.db(), w.InterId()), expected);
+
+        TfrmSaleQuote again(f.db(), w.InterId());
+        QCOMPARE(again.clausePanel()->Clause(), expected);
+        QCOMPARE(again.clausePanel()->stepEdit()->text(), "3000");
+
+        // Without the contract number the clause goes.
+        w.edcontractno()->clear();
+        QVERIFY(!panel->isEnabled());
+        QCOMPARE(panel->metalBox()->currentIndex(), 0);
+        QVERIFY(w.SaveQuoteCommand());
+        QVERIFY(!LoadQuoteClause(f.db(), w.InterId()));
+    }
+
+    // An incomplete clause is refused with its message and nothing is stored.
+    void incompleteClauseIsRefused()
+    {
+        TestDataFile f;
+        LoadSysParas(f.db(), f.home(), SysParas);
+        MessageBoxHook hook;
+        TfrmSaleQuote w(f.db());
+        showActive(w);
+        w.edcs()->setEditText("甲公司");
+        typeCell(w.advgrid(), DocCol::Model, 1, "YJV");
+        w.edcontractno()->setText("HT-01");
+        w.clausePanel()->metalBox()->setCurrentIndex(2);
+        w.clausePanel()->ruleBox()->setCurrentIndex(int(ClauseRule::Percent));
+        QVERIFY(!w.SaveQuoteCommand());
+        QCOMPARE(hook.lastText(), QStringLiteral("金属价格联动条款：每档金属价格（元/吨）必须大于 0。"));
+        QCOMPARE(f.value("select count(*) from cqsalequote").toInt(), 0);
     }
 };
 

@@ -10,6 +10,8 @@
 #include "platform/StringGrid.h"
 #include "report/PdfInfo.h"
 #include "report/run/DefaultTemplates.h"
+#include "sales/DocumentEvents.h"
+#include "sales/DocumentJson.h"
 #include "sales/ReceiptLists.h"
 #include "sales/ui/uniSaleShoukuan.h"
 #include "support/TestDataFile.h"
@@ -250,6 +252,43 @@ private slots:
         QCOMPARE(f.value("select count(*) from cqsaleshoukuan").toInt(), 4);
         QCOMPARE(w.pht()->text(), QString("0.00"));
         QCOMPARE(items(w.edcontractno()), QStringList{});  // paid now
+    }
+
+    // Receipts saved or deleted elsewhere (a second receipt window, an
+    // import, a delete as bill management does it) show in the list at once;
+    // the chosen receipt stays chosen.
+    void theListFollowsReceiptsStoredElsewhere()
+    {
+        TestDataFile f;
+        addCustomerDocuments(f.db());
+        TfrmSaleShoukuan w(f.db());
+        showActive(w);
+        QCOMPARE(listedIds(w), QStringList({"1", "2"}));
+        w.advgrid()->setCurrentCell(3, 2);
+
+        TfrmSaleShoukuan other(f.db());
+        other.edcs()->setEditText("华东电力");
+        other.eddate()->setDate(QDate(2026, 3, 1));  // listed first, by date
+        other.edamount()->setText("80");
+        QVERIFY(other.SaveReceiptCommand());
+        QCOMPARE(listedIds(w), QStringList({"4", "1", "2"}));
+        QCOMPARE(w.advgrid()->currentRow(), 3);  // receipt 2 still chosen
+        QCOMPARE(w.advgrid()->currentColumn(), 3);
+
+        const ImportResult imported =
+            ImportDocument(f.db(), R"({"kind":"receipt","customer":"华东电力","date":"2026-03-12","amount":20})");
+        QVERIFY(imported.check.ok());
+        QCOMPARE(listedIds(w), QStringList({"4", "1", "2", "5"}));
+
+        // Its number, drawn from the counter, is receipt 1's too: the last stored goes.
+        QCOMPARE(other.edBillNo()->text(), QString("SK0001"));
+        DeleteDocumentNumbered(f.db(), ExchangeKind::Receipt, "SK0001");
+        QCOMPARE(listedIds(w), QStringList({"1", "2", "5"}));
+        QCOMPARE(w.advgrid()->cells().cell(1, w.advgrid()->currentRow()), QString("2"));
+        // Bills are not listed here: their news changes nothing.
+        AddReceipt(f.db(), {6, "SK0006", "2026-03-13", "华东电力", "", "", 1});
+        emit DocumentEvents::instance()->saved("cqsalebill", 1, nullptr);
+        QCOMPARE(listedIds(w), QStringList({"1", "2", "5"}));
     }
 
     void editingAListedReceipt()

@@ -1,6 +1,7 @@
 // The statistics window and its detail windows, driven as a user drives them.
 #include "core/SqlUtil.h"
 #include "core/uniType.h"
+#include "platform/ChildWindows.h"
 #include "platform/Clock.h"
 #include "platform/GradientLabel.h"
 #include "platform/MessageBoxes.h"
@@ -19,6 +20,8 @@
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -234,7 +237,6 @@ private slots:
         QCOMPARE(d->keyBox()->currentText(), QString("甲公司"));
         QCOMPARE(d->invoicingBox()->currentText(), QString("已出货没开票"));
         QCOMPARE(d->fromDate()->date(), QDate(2009, 3, 1));
-        QVERIFY(d->windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(d->isVisible());
         // Built on showing: bill 2 only.
         QCOMPARE(d->grid()->cells().cell(2, 1), QString("XS0002"));
@@ -288,6 +290,57 @@ private slots:
         QCOMPARE(detailWindows().size(), 3);
         for (QVariantList args : opened)
             args.first().value<StatDetailWindow *>()->close();
+    }
+
+    // In the work area a ledger stays in front of the statistics it came
+    // from, but a document opened from its rows comes in front of it, and
+    // its statement stays in front of the statistics too.
+    void detailWindowsInFrontOfTheStatistics()
+    {
+        SetTodayForTesting(QDate(2009, 3, 15));
+        TestDataFile file;
+        addDocuments(file.db());
+        QMdiArea area;
+        area.resize(1200, 800);
+        area.show();
+        SetChildWindowArea(&area);
+        auto *stats = new TfrmSaleReport(file.db());
+        AddChildWindow(stats);
+        const auto subOf = [](QWidget *w) { return qobject_cast<QMdiSubWindow *>(w->parentWidget()); };
+        const auto front = [&] { return area.subWindowList(QMdiArea::StackingOrder).last()->widget(); };
+        stats->ShowView(StatView::ReceivablesCustomer);
+        QTest::mouseClick(stats->searchButton(), Qt::LeftButton);
+        QSignalSpy opened(stats, &TfrmSaleReport::detailOpened);
+        emit stats->gridOfPage(4)->buttonClicked(3, 2);
+        QCOMPARE(opened.size(), 1);
+        auto *ledger = qobject_cast<TfrmSaleReportShoukuanDetail *>(opened.first().first().value<StatDetailWindow *>());
+        QVERIFY(ledger && subOf(ledger));
+        QVERIFY(!ledger->isWindow());
+        QCOMPARE(front(), ledger);
+        area.setActiveSubWindow(subOf(stats));
+        QTRY_COMPARE(front(), ledger);
+
+        auto *bill = new QWidget;  // as a ledger row opens its bill
+        AddChildWindow(bill);
+        QCOMPARE(front(), bill);
+        area.setActiveSubWindow(subOf(stats));
+        QTRY_COMPARE(front(), ledger);
+
+        ledger->findChild<QToolButton *>("sbstatement")->click();
+        auto *statement = area.findChild<TfrmStatement *>();
+        QVERIFY(statement && subOf(statement));
+        QCOMPARE(front(), statement);
+        area.setActiveSubWindow(subOf(bill));
+        area.setActiveSubWindow(subOf(stats));
+        const auto above = [&](QWidget *a, QWidget *b) {
+            const QList<QMdiSubWindow *> order = area.subWindowList(QMdiArea::StackingOrder);
+            return order.indexOf(subOf(a)) > order.indexOf(subOf(b));
+        };
+        QTRY_VERIFY(above(statement, stats) && above(ledger, stats));
+        QVERIFY(above(stats, bill));
+        area.closeAllSubWindows();
+        SetChildWindowArea(nullptr);
+        SetTodayForTesting(QDate());
     }
 
     // The receivables by customer show the credit columns and a statement
@@ -356,7 +409,6 @@ private slots:
         TfrmSaleReportShoukuanDetail *ledger =
             OpenCustomerLedger(file.db(), "甲公司", QDate(2000, 1, 1), QDate(3000, 1, 1));
         QVERIFY(ledger->isVisible());
-        QVERIFY(ledger->windowFlags() & Qt::WindowStaysOnTopHint);
         QSignalSpy bills(ledger, &TfrmSaleReportShoukuanDetail::billChosen);
         QSignalSpy receipts(ledger, &TfrmSaleReportShoukuanDetail::receiptChosen);
         const GridCells &g = ledger->grid()->cells();

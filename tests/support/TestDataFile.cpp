@@ -95,7 +95,12 @@ void MakeEarlierReleaseFile(const QString &path)
         {"cqsalebill", "FGRCB"}, {"cqsalebill", "FLR"}, {"cqsalebill", "FYSLR"}, {"cqsalebill", "FWSLR"},
         {"cqsalequote", "FLR"}, {"cqsalequote", "FYSLR"}, {"cqsalequote", "FWSLR"},
         {"cqconsume", "FConsume2"}, {"cqconsume", "FConsume3"}, {"cqconsume", "FConsume4"},
-        {"cqmaterial", "FKind"}, {"picuslink", "fcreditlimit"}, {"picuslink", "fpaymentdays"}};
+        {"cqmaterial", "FKind"}, {"picuslink", "fcreditlimit"}, {"picuslink", "fpaymentdays"},
+        {"cqproduct", "FMatchKey"},
+        {"cqsalebill", "FContractPrice"}, {"cqsalebill", "FMetalPrice"}, {"cqsalebill", "FAdjust"},
+        {"cqsalebill", "FAdjustNote"},
+        {"cqsalequote", "FVersion"}, {"cqsalebill", "FVersion"}, {"cqsaleshoukuan", "FVersion"},
+        {"cqmaterial", "FVersion"}, {"cqproduct", "FVersion"}, {"picuslink", "FVersion"}, {"piperlink", "FVersion"}};
     // clang-format on
     // Earlier files had none of our indexes, and a column with an index cannot be dropped.
     QStringList indexes;
@@ -108,7 +113,7 @@ void MakeEarlierReleaseFile(const QString &path)
     for (const auto &c : columns)
         RunSql(db, QStringLiteral("alter table %1 drop column %2").arg(QLatin1String(c[0]), QLatin1String(c[1])));
     for (const char *t : {"cqchangeprice", "cqfriendhint", "p_Main", "p_Detail", "p_Linker", "RC_BODY", "RC_HEAD",
-                          "cqidcounter", "cqinquirycolumns", "cqmetalprice"})
+                          "cqidcounter", "cqinquirycolumns", "cqmetalprice", "cqquoteclause"})
         RunSql(db, QStringLiteral("drop table %1").arg(QLatin1String(t)));
     RunSql(db, QStringLiteral("delete from pisysparameter where fitemid between 18 and 26"));
     RunSql(db, QStringLiteral("delete from picxGridsetting where ftablename='cqsalebill' and findex>16"));

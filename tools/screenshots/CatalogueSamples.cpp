@@ -1,5 +1,7 @@
 #include "CatalogueSamples.h"
 
+#include "app/uniMain.h"
+#include "core/uniData.h"
 #include "core/uniType.h"
 #include "costing/StructuralCost.h"
 #include "costing/ui/uniAddBOM.h"
@@ -7,6 +9,8 @@
 #include "costing/ui/uniChangePrice.h"
 #include "costing/ui/uniConstruct.h"
 #include "costing/ui/uniMaterial.h"
+#include "costing/ui/uniMetalPrice.h"
+#include "platform/Clock.h"
 #include "platform/GridCells.h"
 #include "platform/Spreadsheet.h"
 #include "platform/StringGrid.h"
@@ -16,9 +20,11 @@
 #include "products/ui/uniImport.h"
 #include "products/ui/uniProduct.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QTreeWidget>
+#include <cmath>
 
 QWidget *MakeMaterialSample(const QSqlDatabase &db)
 {
@@ -106,4 +112,41 @@ QWidget *MakeConstructSample(const QSqlDatabase &db)
 {
     const QString model = QStringLiteral("YJV22"), spec = QStringLiteral("3*150+1*70");
     return new TfrmConstruct(db, int(FindProduct(db, model, spec)), model, spec);
+}
+
+void StoreSampleMetalPrices(const QSqlDatabase &db)
+{
+    // A slow rise with a dip, as copper moved over a quarter; aluminium calmer.
+    QList<MetalPrice> prices;
+    const QDate today = Today();
+    for (int back = 92; back >= 0; --back) {
+        const QDate day = today.addDays(-back);
+        if (day.dayOfWeek() > 5)
+            continue;
+        const double t = 92 - back;
+        const double copper = 69800 + t * 30 + 900 * std::sin(t / 9.0) + (int(t * 37) % 7) * 40;
+        const double aluminium = 18900 + t * 6 + 260 * std::sin(t / 11.0) + (int(t * 53) % 5) * 15;
+        prices << MetalPrice{Metal::Copper, day, std::round(copper / 10) * 10, QStringLiteral("长江现货1#铜")}
+               << MetalPrice{Metal::Aluminium, day, std::round(aluminium / 10) * 10, QStringLiteral("长江现货A00铝")};
+    }
+    StoreMetalPrices(db, prices);
+}
+
+QWidget *MakeMetalPriceSample(const QSqlDatabase &db)
+{
+    StoreSampleMetalPrices(db);
+    auto *w = new TfrmMetalPrice(db);
+    w->grid()->setCurrentCell(2, w->grid()->cells().rowCount());
+    return w;
+}
+
+QWidget *MakeMainWindowMetalSample(const QSqlDatabase &db)
+{
+    StoreSampleMetalPrices(db);
+    auto *mainWindow = new TfrmMain(*frmData, false);
+    mainWindow->resize(1280, 800);
+    mainWindow->show();  // the work area has its size before the window opens in it
+    QCoreApplication::processEvents();
+    mainWindow->RunCommand(QStringLiteral("金属价格"));
+    return mainWindow;
 }

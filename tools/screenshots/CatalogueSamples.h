@@ -17,3 +17,10 @@ QWidget *MakeBomSample(const QSqlDatabase &db);
 QWidget *MakeBomLineSample(const QSqlDatabase &db);
 // The construction calculator on an armoured demo cable.
 QWidget *MakeConstructSample(const QSqlDatabase &db);
+// Three months of daily copper and aluminium prices (working days), stored.
+void StoreSampleMetalPrices(const QSqlDatabase &db);
+// The metal price window on those prices: copper over the last three months.
+QWidget *MakeMetalPriceSample(const QSqlDatabase &db);
+// The main window with those prices: the metal price window open in it and
+// the latest prices in the status bar.
+QWidget *MakeMainWindowMetalSample(const QSqlDatabase &db);

@@ -1,5 +1,6 @@
 #include "SalesSamples.h"
 
+#include "CatalogueSamples.h"
 #include "app/uniMain.h"
 #include "core/SqlUtil.h"
 #include "core/uniData.h"
@@ -13,6 +14,7 @@
 #include "sales/ui/DocumentTotalsPanel.h"
 #include "sales/ui/InquiryReviewDialog.h"
 #include "sales/ui/uniImportQuote.h"
+#include "sales/ui/uniMetalExposure.h"
 #include "sales/ui/uniSaleBill.h"
 #include "sales/ui/uniSaleQuote.h"
 #include "sales/ui/uniSaleShoukuan.h"
@@ -184,4 +186,12 @@ QWidget *MakeOverDeliveryQuestionSample(const QSqlDatabase &db)
                     QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);
     return questionOverMainWindow(mainWindow, box);
+}
+
+QWidget *MakeMetalExposureSample(const QSqlDatabase &db)
+{
+    StoreSampleMetalPrices(db);
+    auto *w = new TfrmMetalExposure(db);
+    w->Calculate();
+    return w;
 }

@@ -24,3 +24,5 @@ QWidget *MakeUnsavedQuestionSample(const QSqlDatabase &db);
 // The main window with the demo bill raised past its contract line, and over
 // it the question its save asks.
 QWidget *MakeOverDeliveryQuestionSample(const QSqlDatabase &db);
+// The exposure window on the demo quotes and sample metal prices, copper +5 %.
+QWidget *MakeMetalExposureSample(const QSqlDatabase &db);

@@ -2,6 +2,7 @@
 
 #include "CatalogueSamples.h"
 #include "CrmSamples.h"
+#include "MetalClauseSamples.h"
 #include "PlatformSamples.h"
 #include "ReportSamples.h"
 #include "SalesSamples.h"
@@ -38,6 +39,9 @@ const std::vector<WindowShot> &ScreenshotList()
          [](ScreenshotContext &c) { return new Tfrmgridsetting(c.db, QStringLiteral("表格设置-报价单"), QStringLiteral("cqsalequote")); },
          {}},
         {QStringLiteral("TfrmMaterial"), [](ScreenshotContext &c) { return MakeMaterialSample(c.db); }, {}},
+        {QStringLiteral("TfrmMetalPrice"), [](ScreenshotContext &c) { return MakeMetalPriceSample(c.db); }, {1100, 600}},
+        {QStringLiteral("TfrmMain-metal"), [](ScreenshotContext &c) { return MakeMainWindowMetalSample(c.db); }, {1280, 800}},
+        {QStringLiteral("TfrmMetalExposure"), [](ScreenshotContext &c) { return MakeMetalExposureSample(c.db); }, {1560, 420}},
         {QStringLiteral("TfrmChangePrice"), [](ScreenshotContext &c) { return MakePriceLogSample(c.db); }, {}},
         {QStringLiteral("TfrmProduct"), [](ScreenshotContext &c) { return MakeProductSample(c.db); }, {}},
         {QStringLiteral("TfrmAddGuige"), [](ScreenshotContext &c) { return MakeProductDialogSample(c.db); }, {}},
@@ -75,6 +79,8 @@ const std::vector<WindowShot> &ScreenshotList()
         {QStringLiteral("TPreviewForm"), [](ScreenshotContext &c) { return MakePreviewSample(c.home); }, {1100, 860}},
         {QStringLiteral("TPreviewForm-statement"), [](ScreenshotContext &c) { return MakeStatementPreviewSample(c.db, c.home); }, {1100, 860}},
         {QStringLiteral("TCreportForm"), [](ScreenshotContext &c) { return MakeDesignerSample(c.home); }, {1280, 900}},
+        {QStringLiteral("QuoteClause"), [](ScreenshotContext &c) { return MakeQuoteClauseSample(c.db); }, {1100, 760}},
+        {QStringLiteral("BillAdjustment"), [](ScreenshotContext &c) { return MakeBillAdjustmentSample(c.db); }, {1720, 600}},
     };
     // clang-format on
     return list;

@@ -39,6 +39,7 @@ TfrmAddMaterial::TfrmAddMaterial(QSqlDatabase db, int classId, int materialId, Q
             m_classes->setCurrentItem(m_classes->topLevelItem(i));
     if (materialId != 0) {
         const MaterialFields f = LoadMaterial(m_db, materialId);
+        m_version = f.version;
         m_name->setText(f.name);
         m_price->setText(f.price);
         m_unit->setEditText(f.unit);
@@ -94,6 +95,7 @@ void TfrmAddMaterial::save()
     f.memo = m_memo->toPlainText();
     f.kind = m_kind->currentText();
     f.classId = NodeBases(m_classes->currentItem()).ID;
+    f.version = m_version;
     const CheckResult r = SaveMaterial(m_db, m_id, f);
     if (!r.ok()) {
         ShowInformation(r.message, AppTexts::MessageTitle, this);

@@ -35,6 +35,7 @@ private:
 
     QSqlDatabase m_db;
     int m_id;
+    int m_version = 0;  // of the material as loaded
     QLineEdit *m_name, *m_price, *m_english, *m_density, *m_fullName;
     QComboBox *m_unit, *m_kind;
     QPlainTextEdit *m_memo;

@@ -145,7 +145,7 @@ QWidget *BookRecordDialog::field(const QString &column) const { return findChild
 
 void BookRecordDialog::load()
 {
-    const BookRecord record = LoadBookMember(m_db, *m_design.book, m_id);
+    const BookRecord record = LoadBookMember(m_db, *m_design.book, m_id, &m_version);
     for (const QString &column : m_design.book->fields)
         if (QWidget *w = field(column))
             setTextOf(w, record.value(column));
@@ -177,9 +177,11 @@ bool BookRecordDialog::store()
         if (QWidget *w = field(column))
             record.insert(column, textOf(w));
     int id = m_id;
-    const CheckResult r = SaveBookMember(m_db, *m_design.book, &id, m_classId, record);
+    const CheckResult r = SaveBookMember(m_db, *m_design.book, &id, m_classId, record, m_version);
     if (!r.ok()) {
         ShowError(r.message, AppTexts::MessageTitle, this);
+        if (r.field < 0)
+            return false;  // saved elsewhere: the edits stay as typed
         QWidget *refused = field(m_design.book->fields.value(r.field, QStringLiteral("fname")));
         for (int page = 0; page < m_pages->count(); ++page)
             if (m_pages->widget(page)->isAncestorOf(refused))
@@ -187,6 +189,8 @@ bool BookRecordDialog::store()
         refused->setFocus();
         return false;
     }
+    if (m_id != 0)
+        ++m_version;
     m_id = id;
     m_unsaved->markClean();
     return true;

@@ -83,6 +83,7 @@ private:
     RecordDesign m_design;
     int m_classId;
     int m_id;
+    int m_version = 0;  // of the stored member as loaded or saved
     QTabWidget *m_pages;
     QPushButton *m_save;
     UnsavedChanges *m_unsaved;

@@ -1,5 +1,6 @@
 #include "products/ui/uniAddGuige.h"
 
+#include "core/RowVersion.h"
 #include "core/uniType.h"
 #include "platform/CommandGuard.h"
 #include "platform/DialogKeys.h"
@@ -43,6 +44,7 @@ TfrmAddGuige::TfrmAddGuige(QSqlDatabase db, int classId, const QString &classNam
         m_list->setText(f.listPrice);
         for (int i = 0; i < 5; ++i)
             m_sale[i]->setText(f.salePrice[i]);
+        m_version = f.version;
     }
 
     // Two columns: what names the product on the left, its numbers on the right.
@@ -126,6 +128,12 @@ void TfrmAddGuige::save()
         m_model->setFocus();
         return;
     }
-    m_id = SaveProduct(m_db, m_id, m_classId, f);
+    f.version = m_version;
+    const int saved = SaveProduct(m_db, m_id, m_classId, f);
+    if (saved == 0) {
+        ShowInformation(VersionTexts::RecordChanged, AppTexts::MessageTitle, this);
+        return;
+    }
+    m_id = saved;
     accept();
 }

@@ -32,6 +32,7 @@ private:
     QSqlDatabase m_db;
     int m_classId;
     int m_id;
+    int m_version = 0;  // of the product as loaded
     QLineEdit *m_name, *m_model, *m_spec, *m_code, *m_weight, *m_factory, *m_list;
     QLineEdit *m_sale[5];
     QComboBox *m_unit;

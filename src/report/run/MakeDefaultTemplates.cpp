@@ -41,7 +41,7 @@ struct Cell {
 const TLogFont kBody = MakeLogFont(QStringLiteral("宋体"), 10);
 const TLogFont kSmall = MakeLogFont(QStringLiteral("宋体"), 9);
 const TLogFont kSmallBold = MakeLogFont(QStringLiteral("宋体"), 9, true);
-// The bill's table has eleven columns: a point smaller.
+// The bill's table has twelve columns: a point smaller.
 const TLogFont kTiny = MakeLogFont(QStringLiteral("宋体"), 8);
 const TLogFont kTinyBold = MakeLogFont(QStringLiteral("宋体"), 8, true);
 const TLogFont kBold = MakeLogFont(QStringLiteral("宋体"), 10, true);
@@ -166,10 +166,11 @@ void letterhead(Builder &b, const QString &title, TitleQr qr = TitleQr::With)
 }
 
 // The table's column titles, the lines under them (the total carried from
-// the pages before), and its data line, with narrow margins.
+// the pages before), and its data line, with narrow margins (margin left and
+// right of a data cell's text).
 void table(Builder &b, std::initializer_list<Cell> titles, std::initializer_list<Cell> data,
            const TLogFont &font = kSmall, const TLogFont &bold = kSmallBold,
-           const std::function<void()> &underTitles = {})
+           const std::function<void()> &underTitles = {}, int margin = 3)
 {
     b.gap(6);
     b.borders = Builder::Box;
@@ -182,7 +183,7 @@ void table(Builder &b, std::initializer_list<Cell> titles, std::initializer_list
         underTitles();
     b.font = font;
     b.borders = Builder::Box;
-    b.margin = 3;
+    b.margin = margin;
     b.line(data);
 }
 
@@ -311,14 +312,18 @@ void quote(const QString &path)
     b.borders = Builder::None;
     b.margin = 5;
     b.font = kSmall;
-    b.line({{74, QStringLiteral("材料价格："), Right}, {579, QStringLiteral("`材料价格")}});
+    // Beside them a contract's metal price clause in words ("铜价联动：…"), on
+    // the same line so that a page holds as many rows as before.
+    b.line({{74, QStringLiteral("材料价格："), Right},
+            {290, QStringLiteral("`材料价格")},
+            {289, QStringLiteral("`价格联动")}});
     closing(b);
     b.save(path);
 }
 
 void bill(const QString &path)
 {
-    const SumColumns billSums{278, 154, 124, 97, 6, 8, kTinyBold};
+    const SumColumns billSums{274, 140, 150, 89, 6, 9, kTinyBold};
     Builder b;
     letterhead(b, QStringLiteral("销  售  单"));
     b.fields({{{52, QStringLiteral("客户："), Right}, {271, QStringLiteral("`客户")}},
@@ -331,32 +336,36 @@ void bill(const QString &path)
               {{52, QStringLiteral("备注："), Right}, {136, QStringLiteral("`备注")}}});
     b.fields({{{78, QStringLiteral("送货地址："), Right}, {465, QStringLiteral("`送货地址")}}});
     b.fields({{{78, QStringLiteral("客户地址："), Right}, {465, QStringLiteral("`客户地址")}}});
-    table(b,
-          {{28, QStringLiteral("序号"), Centre},
-           {138, QStringLiteral("产品名称"), Centre},
-           {112, QStringLiteral("型号"), Centre},
-           {84, QStringLiteral("规格"), Centre},
-           {28, QStringLiteral("单位"), Centre},
-           {42, QStringLiteral("数量"), Centre},
-           {50, QStringLiteral("单价"), Centre},
-           {74, QStringLiteral("金额"), Centre},
-           {28, QStringLiteral("颜色"), Centre},
-           {30, QStringLiteral("包装"), Centre},
-           {39, QStringLiteral("备注"), Centre}},
-          {{28, QStringLiteral("#VQ.行号"), Centre},
-           {138, QStringLiteral("#VQ.产品名称")},
-           {112, QStringLiteral("#VQ.型号")},
-           {84, QStringLiteral("#VQ.规格")},
-           {28, QStringLiteral("#VQ.单位"), Centre},
-           {42, QStringLiteral("#VQ.数量"), Right},
-           {50, QStringLiteral("#VQ.价格"), Right, QStringLiteral("0.00")},
-           {74, QStringLiteral("#VQ.金额"), Right, QStringLiteral("0,.00")},
-           {28, QStringLiteral("#VQ.颜色"), Centre},
-           {30, QStringLiteral("#VQ.包装"), Centre},
-           {39, QStringLiteral("#VQ.行备注")}},
-          kTiny, kTinyBold, [&] { carriedIn(b, billSums); });
+    table(
+        b,
+        {{28, QStringLiteral("序号"), Centre},
+         {136, QStringLiteral("产品名称"), Centre},
+         {110, QStringLiteral("型号"), Centre},
+         {82, QStringLiteral("规格"), Centre},
+         {28, QStringLiteral("单位"), Centre},
+         {30, QStringLiteral("数量"), Centre},
+         {40, QStringLiteral("单价"), Centre},
+         {40, QStringLiteral("调价"), Centre},
+         {70, QStringLiteral("金额"), Centre},
+         {28, QStringLiteral("颜色"), Centre},
+         {28, QStringLiteral("包装"), Centre},
+         {33, QStringLiteral("备注"), Centre}},
+        {{28, QStringLiteral("#VQ.行号"), Centre},
+         {136, QStringLiteral("#VQ.产品名称")},
+         {110, QStringLiteral("#VQ.型号")},
+         {82, QStringLiteral("#VQ.规格")},
+         {28, QStringLiteral("#VQ.单位"), Centre},
+         {30, QStringLiteral("#VQ.数量"), Right},
+         {40, QStringLiteral("#VQ.价格"), Right, QStringLiteral("0.00")},
+         {40, QStringLiteral("#VQ.调价"), Right, QStringLiteral("0.00")},
+         {70, QStringLiteral("#VQ.金额"), Right, QStringLiteral("0,.00")},
+         {28, QStringLiteral("#VQ.颜色"), Centre},
+         {28, QStringLiteral("#VQ.包装"), Centre},
+         {33, QStringLiteral("#VQ.行备注")}},
+        // Twelve columns of real cable texts on one line each: the data cells' margins are 2.
+        kTiny, kTinyBold, [&] { carriedIn(b, billSums); }, 2);
     sums(b, billSums);
-    capitals(b, 8);
+    capitals(b, 9);
     closing(b, QStringLiteral("收货人签字："));
     b.save(path);
 }

@@ -22,6 +22,7 @@
 #include "sales/PickedProduct.h"
 #include "sales/PriceHistory.h"
 #include "sales/ui/DocumentTotalsPanel.h"
+#include "sales/ui/OtherEdits.h"
 #include "sales/ui/PriceHistoryPanel.h"
 
 #include <QCloseEvent>
@@ -383,6 +384,8 @@ bool SalesDocumentWindow::finishSave(const CheckResult &check)
             m_grid->setFocus();
             break;
         case DocumentField::Gone:
+        case DocumentField::Clause:  // the clause panel stays in view
+        case DocumentField::Changed:
             break;
         }
         return false;
@@ -412,6 +415,12 @@ void SalesDocumentWindow::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
+bool SalesDocumentWindow::maySaveOverOtherEdits(const std::function<void()> &reload)
+{
+    return MaySaveOverOtherEdits(*m_watch, this, reload,
+                                 [this] { m_version = DocumentVersion(m_db, m_spec.kind, m_interId); });
+}
+
 bool SalesDocumentWindow::askToSaveAsNew(const CheckResult &check)
 {
     return DocumentField(check.field) == DocumentField::Gone &&
@@ -427,6 +436,8 @@ TfrmProductSelect *SalesDocumentWindow::openPicker()
     if (!m_picker) {
         m_picker = new TfrmProductSelect(m_db, this);
         m_picker->SetPickingTarget(this, [this](int modelId) { RunGuarded(this, [&] { AddPickedProduct(modelId); }); });
+        // On top while this document is worked on, out of the way of the others.
+        ShowOnlyWithChild(m_picker, this);
         // Back to the lines, so that F2, F3, F7 and F8 work at once.
         connect(m_picker, &TfrmProductSelect::closed, this, [this] {
             BringChildToFront(this);

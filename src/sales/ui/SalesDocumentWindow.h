@@ -152,6 +152,9 @@ protected:
     // A save refused because the stored document was deleted meanwhile: asks
     // whether to save it as a new one. Whether the user said yes.
     bool askToSaveAsNew(const CheckResult &check);
+    // Before a save: MaySaveOverOtherEdits with reload; declined, the save
+    // goes over the version stored now.
+    bool maySaveOverOtherEdits(const std::function<void()> &reload);
     // Whether the row may go (删除行); a document refuses and says why.
     virtual bool mayRemoveRow(int row);
     void refreshTotals();
@@ -161,6 +164,7 @@ protected:
     QSqlDatabase m_db;
     DocumentWindowSpec m_spec;
     int m_interId = 0;
+    int m_version = 0;  // of the stored document as loaded or saved
     GradientLabel *m_title;
     QComboBox *m_customer, *m_maker, *m_handler, *m_salesman;
     QLineEdit *m_invoiceNo, *m_memo, *m_billNo, *m_search;

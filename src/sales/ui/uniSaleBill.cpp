@@ -9,10 +9,10 @@
 #include "sales/BillPrint.h"
 #include "sales/CreditCheck.h"
 #include "sales/DocumentLists.h"
+#include "sales/MetalAdjustment.h"
 #include "sales/OverDelivery.h"
 #include "sales/QuoteDocument.h"
 #include "sales/ui/CustomerLedgerHook.h"
-#include "sales/ui/OtherEdits.h"
 #include "sales/ui/uniImportQuote.h"
 
 #include <QComboBox>
@@ -31,9 +31,12 @@ DocumentWindowSpec billSpec()
     s.columnCount = BillCol::Count;
     s.numberColumns = {DocCol::Qty,           BillCol::Price,  BillCol::Amount,
                        BillCol::PersonalCost, BillCol::Profit, BillCol::ProfitReceived};
-    s.rightColumns = {DocCol::Qty,     BillCol::Price,          BillCol::Amount,    BillCol::PersonalCost,
-                      BillCol::Profit, BillCol::ProfitReceived, BillCol::ProfitOpen};
-    s.readOnlyColumns = {BillCol::QuoteInterId, BillCol::QuoteEntryId, BillCol::ProfitOpen};
+    s.rightColumns = {DocCol::Qty,         BillCol::Price,          BillCol::Amount,     BillCol::PersonalCost,
+                      BillCol::Profit,     BillCol::ProfitReceived, BillCol::ProfitOpen, BillCol::ContractPrice,
+                      BillCol::MetalPrice, BillCol::Adjustment};
+    // The metal adjustment follows the contract's clause and the bill's date.
+    s.readOnlyColumns = {BillCol::QuoteInterId, BillCol::QuoteEntryId, BillCol::ProfitOpen, BillCol::ContractPrice,
+                         BillCol::MetalPrice,   BillCol::Adjustment,   BillCol::AdjustNote};
     s.companyColumn = BillCol::Company;
     s.priceColumn = BillCol::Price;
     s.totals = {DocCol::Qty, BillCol::Amount};
@@ -55,6 +58,10 @@ TfrmSaleBill::TfrmSaleBill(QSqlDatabase db, int interId, QWidget *parent)
     connect(m_grid, &StringGrid::cellDoubleClicked, this, [this](int col, int row) {
         if (col == BillCol::Profit)
             RunGuarded(this, [&] { TakeProfit(row); });
+    });
+    connect(m_date, &QDateEdit::dateChanged, this, [this] {
+        if (!m_showing)
+            RunGuarded(this, [this] { AdjustLinesToDate(); });
     });
     refillHeaderLists();
     if (interId == 0) {
@@ -116,14 +123,39 @@ void TfrmSaleBill::customerChosen()
 
 CellEdit TfrmSaleBill::editCell(const LineCells &line, int col, const QString &typed)
 {
-    return EditBillCell(m_db, line, col, typed);
+    CellEdit edit = EditBillCell(m_db, line, col, typed);
+    if (col == BillCol::Price && !edit.refused && !edit.line.isBlank(BillCol::ContractPrice)) {
+        NotePriceEdit(edit.line);
+        // The rule's price typed back: the line follows the rule again, with its own note.
+        if (edit.line.at(BillCol::AdjustNote) != AdjustNotes::Overwritten) {
+            QList<LineCells> one{edit.line};
+            AdjustBillLines(m_db, one, m_date->date());
+            edit.line = one.first();
+        }
+    }
+    return edit;
+}
+
+QStringList TfrmSaleBill::AdjustLinesToDate()
+{
+    QList<LineCells> lines = linesOnScreen();
+    const QStringList missing = AdjustBillLines(m_db, lines, m_date->date());
+    GridCells &cells = m_grid->cells();
+    for (int row = 1; row <= lines.size() && row <= cells.rowCount(); ++row)
+        lines.at(row - 1).WriteToGrid(cells, row);
+    refreshTotals();
+    return missing;
 }
 
 void TfrmSaleBill::showBill(const BillDocument &bill)
 {
     m_interId = bill.interId;
+    m_version = bill.version;
     const BillHeader &h = bill.header;
+    // A stored bill shows its stored prices, whatever the series says now.
+    m_showing = true;
     showHeader(h);
+    m_showing = false;
     m_contractNo->setEditText(h.contractNo);
     m_address->setEditText(h.address);
     m_invoicing->setEditText(h.invoicing);
@@ -135,6 +167,7 @@ BillDocument TfrmSaleBill::billOnScreen() const
 {
     BillDocument b;
     b.interId = m_interId;
+    b.version = m_version;
     static_cast<DocumentHeader &>(b.header) = headerOnScreen();
     b.header.contractNo = m_contractNo->currentText();
     b.header.address = m_address->currentText();
@@ -160,7 +193,7 @@ void TfrmSaleBill::showNewBill()
 bool TfrmSaleBill::SaveBillCommand()
 {
     commitEditing();
-    if (!MaySaveOverOtherEdits(*m_watch, this, [this] {
+    if (!maySaveOverOtherEdits([this] {
             showBill(LoadBill(m_db, m_interId));
             m_unsaved->markClean();
         }))
@@ -242,6 +275,9 @@ void TfrmSaleBill::ShowQuoteLines(const QList<QuoteLineKey> &quoteLines)
     m_handler->setEditText(h.handler);
     m_salesman->setEditText(h.salesman);
     showLines(imported.lines);
+    const QStringList missing = AdjustLinesToDate();
+    if (!missing.isEmpty())
+        ShowInformation(missing.join(QLatin1Char('\n')), AppTexts::MessageTitle, this);
 }
 
 void TfrmSaleBill::ShowReceivables()

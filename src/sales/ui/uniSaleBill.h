@@ -2,7 +2,8 @@
 // The delivery bill window "销售(送货)单": what was delivered to a customer,
 // with the personal cost and the profit figures of every line. Lines can be
 // taken over from contract quotes ("引入"); such lines keep their quote line,
-// shown read-only. A child window of the main window; the rules live in
+// shown read-only, and follow the metal price clause of their contract
+// (sales/MetalAdjustment.h). A child window of the main window; the rules live in
 // sales/BillLineRules.h and sales/BillDocument.h, the parts it shares with
 // the quote in SalesDocumentWindow.
 //
@@ -34,6 +35,10 @@ public:
     void ShowReceivables();
     // A double click on a profit cell: the profit received becomes the profit.
     void TakeProfit(int row);
+    // The lines delivering a contract with a metal price clause take B, the
+    // adjustment and (unless overwritten) the price for the bill's date; done
+    // after 引入 and when the date changes. The lines missing a metal price.
+    QStringList AdjustLinesToDate();
 
     QComboBox *edcontractno() const { return m_contractNo; }
     QComboBox *edaddress() const { return m_address; }
@@ -55,6 +60,7 @@ private:
     void printAfterSave(bool printNow, bool option);
 
     QComboBox *m_contractNo, *m_address, *m_invoicing;
+    bool m_showing = false;  // a stored bill being shown: its date is no edit
 };
 
 // Opens the delivery bill window: on a new bill (interId 0; an open bill

@@ -1,8 +1,10 @@
 #include "sales/ui/uniSaleQuote.h"
 
+#include "costing/MetalContent.h"
 #include "platform/Clock.h"
 #include "platform/CommandGuard.h"
 #include "platform/MessageBoxes.h"
+#include "platform/NumberFormat.h"
 #include "platform/StringGrid.h"
 #include "platform/UnsavedChanges.h"
 #include "report/run/ReportPresenter.h"
@@ -13,13 +15,17 @@
 #include "sales/ui/InquiryColumnsDialog.h"
 #include "sales/ui/InquiryReviewDialog.h"
 #include "sales/ui/OtherEdits.h"
+#include "sales/ui/QuoteClausePanel.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QToolTip>
+#include <QVBoxLayout>
 
 namespace {
 DocumentWindowSpec quoteSpec()
@@ -56,6 +62,16 @@ TfrmSaleQuote::TfrmSaleQuote(QSqlDatabase db, int interId, QWidget *parent)
         {{"spinquiry", "导入询价单", "询", "导入客户的询价单（EXCEL或CSV），与产品库匹配后加入报价单", orange,
           [this] { ImportInquiry(); }}});
     m_validDate->setDate(Today().addDays(7));
+    connect(m_contractNo, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_clause->SetContractGiven(!IsBlank(text)); });
+    connect(m_grid, &StringGrid::currentCellChanged, this, [this](int, int row) {
+        if (row > 0)
+            RunGuarded(this, [&] {
+                const GridCells &cells = m_grid->cells();
+                m_clause->ShowLineContent(cells.cell(DocCol::Model, row), cells.cell(DocCol::Spec, row));
+            });
+    });
+    m_grid->viewport()->installEventFilter(this);
     refillHeaderLists();
     if (interId == 0) {
         m_billNo->setText(NextDocumentNumber(m_db, QuoteKind));
@@ -97,7 +113,46 @@ QWidget *TfrmSaleQuote::buildHeader()
     putField(g, 4, 2, QStringLiteral("业务员:"), m_salesman);
     for (int c : {1, 3, 5})
         g->setColumnStretch(c, 1);
-    return w;
+
+    m_clause = new QuoteClausePanel(m_db);
+    m_clause->SetContractGiven(false);
+    auto *header = new QWidget;
+    auto *v = new QVBoxLayout(header);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(3);
+    v->addWidget(w);
+    v->addWidget(m_clause);
+    return header;
+}
+
+QString TfrmSaleQuote::CostHint(int row) const
+{
+    const GridCells &cells = m_grid->cells();
+    QStringList lines;
+    const QString content = MetalContentHint(m_db, cells.cell(DocCol::Model, row), cells.cell(DocCol::Spec, row));
+    if (!content.isEmpty())
+        lines << content;
+    if (!IsBlank(cells.cell(QuoteCol::MaterialPrice, row)))
+        lines << QStringLiteral("材料价格：") + cells.cell(QuoteCol::MaterialPrice, row).trimmed();
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool TfrmSaleQuote::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid->viewport() && event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        // View columns and rows count from 0, the grid's from 1.
+        const int col = m_grid->columnAt(help->pos().x()) + 1, row = m_grid->rowAt(help->pos().y()) + 1;
+        QString hint;
+        if (col == QuoteCol::StructuralCost && row > 0)
+            RunGuarded(this, [&] { hint = CostHint(row); });
+        if (hint.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), hint, m_grid);
+        return true;
+    }
+    return SalesDocumentWindow::eventFilter(watched, event);
 }
 
 CellEdit TfrmSaleQuote::editCell(const LineCells &line, int col, const QString &typed)
@@ -134,10 +189,13 @@ bool TfrmSaleQuote::mayRemoveRow(int row)
 void TfrmSaleQuote::showQuote(const QuoteDocument &quote)
 {
     m_interId = quote.interId;
+    m_version = quote.version;
     const QuoteHeader &h = quote.header;
     showHeader(h);
     m_address->setText(h.address);
     m_contractNo->setText(h.contractNo);
+    m_clause->SetContractGiven(!IsBlank(h.contractNo));
+    m_clause->SetClause(quote.clause);
     m_challenge->setText(h.challenge);
     if (h.validDate.isValid())
         m_validDate->setDate(h.validDate);
@@ -149,12 +207,14 @@ QuoteDocument TfrmSaleQuote::quoteOnScreen() const
 {
     QuoteDocument q;
     q.interId = m_interId;
+    q.version = m_version;
     static_cast<DocumentHeader &>(q.header) = headerOnScreen();
     q.header.address = m_address->text();
     q.header.contractNo = m_contractNo->text();
     q.header.challenge = m_challenge->text();
     q.header.validDate = m_validDate->date();
     q.lines = linesOnScreen();
+    q.clause = m_clause->Clause();
     return q;
 }
 
@@ -172,7 +232,7 @@ void TfrmSaleQuote::NewQuote()
 bool TfrmSaleQuote::SaveQuoteCommand()
 {
     commitEditing();
-    if (!MaySaveOverOtherEdits(*m_watch, this, [this] {
+    if (!maySaveOverOtherEdits([this] {
             showQuote(LoadQuote(m_db, m_interId));
             m_unsaved->markClean();
         }))

@@ -1,7 +1,8 @@
 #pragma once
 // The quote window "销售(报价)单": a header and a grid of product lines whose
 // margins, amount and profit follow whatever cell the user edits last, the
-// footer totals and the price history of the current line. A child window of
+// footer totals and the price history of the current line; a contract quote
+// carries its metal price clause in the panel under the header. A child window of
 // the main window; the rules live in sales/QuoteLineRules.h and
 // sales/QuoteDocument.h, the parts it shares with the delivery bill in
 // SalesDocumentWindow.
@@ -11,6 +12,8 @@
 
 #include "sales/QuoteDocument.h"
 #include "sales/ui/SalesDocumentWindow.h"
+
+class QuoteClausePanel;
 
 class TfrmSaleQuote : public SalesDocumentWindow {
     Q_OBJECT
@@ -33,6 +36,10 @@ public:
 
     QDateEdit *edvaliddate() const { return m_validDate; }
     QLineEdit *edcontractno() const { return m_contractNo; }
+    QuoteClausePanel *clausePanel() const { return m_clause; }
+    // The hint over a line's structural cost: its metal content K and the
+    // material prices the cost was built from.
+    QString CostHint(int row) const;
 
 protected:
     CellEdit editCell(const LineCells &line, int col, const QString &typed) override;
@@ -41,6 +48,7 @@ protected:
     void customerChosen() override;
     bool saveDocument() override { return SaveQuoteCommand(); }
     bool mayRemoveRow(int row) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildHeader();
@@ -50,6 +58,7 @@ private:
 
     QLineEdit *m_address, *m_contractNo, *m_challenge;
     QDateEdit *m_validDate;
+    QuoteClausePanel *m_clause;
 };
 
 // Opens the quote window: on a new quote (interId 0; an open quote window

@@ -29,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -55,6 +56,14 @@ TfrmSaleShoukuan::TfrmSaleShoukuan(QSqlDatabase db, int interId, QWidget *parent
     m_watch = new DocumentWatch(ReceiptKind.table, this, [this] { return m_interId; });
     connect(m_watch, &DocumentWatch::changed, this,
             [this, caption] { setWindowTitle(caption + m_watch->captionMark()); });
+    // Receipts saved or deleted elsewhere (another receipt window, bill
+    // management, an import) show in the list at once.
+    const auto receiptNews = [this](const QString &table, int, const QObject *by) {
+        if (table == ReceiptKind.table && by != this)
+            RunGuarded(this, [this] { refreshList(); });
+    };
+    connect(DocumentEvents::instance(), &DocumentEvents::saved, this, receiptNews);
+    connect(DocumentEvents::instance(), &DocumentEvents::deleted, this, receiptNews);
     setMinimumWidth(794);
     QFont big = m_title->font();
     big.setPointSizeF(big.pointSizeF() * 1.25);
@@ -121,6 +130,7 @@ void TfrmSaleShoukuan::refillPeopleLists()
 void TfrmSaleShoukuan::showReceipt(const Receipt &r)
 {
     m_interId = r.interId;
+    m_version = r.version;
     m_commissionPercent = r.commissionPercent;
     m_commission = r.commission;
     if (r.date.isValid())
@@ -142,6 +152,7 @@ Receipt TfrmSaleShoukuan::receiptOnScreen() const
 {
     Receipt r;
     r.interId = m_interId;
+    r.version = m_version;
     r.date = m_date->date();
     r.billNo = m_billNo->text();
     r.outstockNo = m_outstockNo->currentText();
@@ -245,7 +256,9 @@ void TfrmSaleShoukuan::CopyBalance(QLabel *panel)
 
 bool TfrmSaleShoukuan::SaveReceiptCommand()
 {
-    if (!MaySaveOverOtherEdits(*m_watch, this, [this] { LoadReceiptToEntry(m_interId); }))
+    if (!MaySaveOverOtherEdits(
+            *m_watch, this, [this] { LoadReceiptToEntry(m_interId); },
+            [this] { m_version = DocumentVersion(m_db, ReceiptKind, m_interId); }))
         return false;
     Receipt receipt = receiptOnScreen();
     ReceiptSaveResult r;
@@ -275,6 +288,7 @@ bool TfrmSaleShoukuan::SaveReceiptCommand()
         return false;
     }
     m_interId = r.saved.interId;
+    m_version = r.saved.version;
     m_billNo->setText(r.saved.billNo);
     setTitle(true);
     m_unsaved->markClean();
@@ -283,7 +297,7 @@ bool TfrmSaleShoukuan::SaveReceiptCommand()
     if (SysParas.SaveHint == QLatin1String("1"))
         ShowInformation(ReceiptTexts::Saved, AppTexts::MessageTitle, this);
     WaitCursor wait;
-    SearchList();
+    refreshList();
     refreshBalances();
     return true;
 }
@@ -315,6 +329,21 @@ void TfrmSaleShoukuan::SearchList()
     FillReceiptList(m_db, cells, m_from->date(), m_to->date());
     for (int col = 1; col <= cells.columnCount(); ++col)
         cells.setHeaderHint(col, QStringLiteral("双击修改某笔回款"));
+}
+
+void TfrmSaleShoukuan::refreshList()
+{
+    const int row = m_grid->currentRow(), col = m_grid->currentColumn();
+    const QString id = row > 0 ? m_grid->cells().cell(1, row) : QString();
+    const int scrolled = m_grid->verticalScrollBar()->value();
+    SearchList();
+    const GridCells &cells = m_grid->cells();
+    for (int r = 1; !id.isEmpty() && r <= cells.rowCount(); ++r)
+        if (cells.cell(1, r) == id) {
+            m_grid->setCurrentCell(col, r);
+            break;
+        }
+    m_grid->verticalScrollBar()->setValue(scrolled);
 }
 
 void TfrmSaleShoukuan::EditListedReceipt(int row)

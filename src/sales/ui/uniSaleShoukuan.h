@@ -96,10 +96,13 @@ private:
     void showReceipt(const Receipt &receipt);
     Receipt receiptOnScreen() const;
     void refreshBalances();
+    // The list searched again, keeping the chosen receipt and the scrolling.
+    void refreshList();
     void printAfterSave(bool printNow, bool option);
 
     QSqlDatabase m_db;
     int m_interId = 0;
+    int m_version = 0;  // of the stored receipt as loaded or saved
     // The loaded receipt's commission, which the window does not show.
     double m_commissionPercent = 0, m_commission = 0;
     GradientLabel *m_title;

@@ -1,7 +1,7 @@
 #include "statistics/ui/StatDetailWindow.h"
 
+#include "platform/ChildWindows.h"
 #include "platform/CommandGuard.h"
-#include "platform/OnTopWindow.h"
 #include "platform/Periods.h"
 #include "platform/StringGrid.h"
 #include "platform/WindowParts.h"
@@ -15,15 +15,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-StatDetailWindow::StatDetailWindow(QSqlDatabase db, const QString &caption, const QString &keyCaption, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint |
-                          Qt::WindowMinimizeButtonHint),
-      m_db(std::move(db)), advgrid(new StringGrid), edcs(new QComboBox), dtpfrom(new QDateEdit), dtpend(new QDateEdit),
-      m_bar(new QHBoxLayout)
+StatDetailWindow::StatDetailWindow(QSqlDatabase db, const QString &caption, const QString &keyCaption, QWidget *owner)
+    : m_db(std::move(db)), advgrid(new StringGrid), edcs(new QComboBox), dtpfrom(new QDateEdit), dtpend(new QDateEdit),
+      m_bar(new QHBoxLayout), m_owner(owner)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    // On top of the program's windows, but never over its message boxes and the export's file dialog.
-    KeepOnTopBelowModals(this);
     setWindowTitle(caption);
     edcs->setObjectName(QStringLiteral("edcs"));
     edcs->setEditable(true);
@@ -62,11 +58,15 @@ StatDetailWindow::StatDetailWindow(QSqlDatabase db, const QString &caption, cons
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(m_bar);
     layout->addWidget(advgrid, 1);
-
-    // Centred on the desktop, large enough to read, never larger than it.
+    // Large enough to read, never larger than the screen.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     resize(std::min(960, screen.width() - 40), std::min(600, screen.height() - 60));
-    move(screen.center() - rect().center());
+}
+
+void StatDetailWindow::Open()
+{
+    AddChildWindow(this);
+    KeepChildAbove(this, m_owner);
 }
 
 void StatDetailWindow::SetConditions(const QString &key, const QDate &from, const QDate &to)

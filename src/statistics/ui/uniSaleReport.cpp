@@ -315,7 +315,7 @@ void TfrmSaleReport::gridDoubleClicked(int page, int row)
         emit receiptChosen(key.toInt());
         break;
     case StatView::ByCustomerInvoicing: {
-        auto *w = new TfrmSaleReportFPDetail(m_db, window());
+        auto *w = new TfrmSaleReportFPDetail(m_db, this);
         w->SetConditions(key, dtpfrom->date(), dtpend->date());
         w->SetInvoicing(grid->cells().cell(3, row));
         showDetail(w);
@@ -337,7 +337,7 @@ void TfrmSaleReport::ledgerButtonClicked(int col, int row)
         return;
     const StatView built = m_built.value(grid);
     if (built == StatView::ReceivablesCustomer && col == kStatementButtonColumn && !key.isEmpty()) {
-        auto *statement = new TfrmStatement(m_db, window());
+        auto *statement = new TfrmStatement(m_db, this);
         statement->SetConditions(key, dtpfrom->date(), dtpend->date());
         showDetail(statement);
         return;
@@ -353,8 +353,8 @@ void TfrmSaleReport::ledgerButtonClicked(int col, int row)
 void TfrmSaleReport::openLedger(StatView ledger, const QString &key, const QDate &from, const QDate &to)
 {
     TfrmSaleReportShoukuanDetail *w = ledger == StatView::LedgerCustomer
-                                          ? new TfrmSaleReportShoukuanDetail(m_db, window())
-                                          : new TfrmSaleReportShoukuanDetail2(m_db, window());
+                                          ? new TfrmSaleReportShoukuanDetail(m_db, this)
+                                          : new TfrmSaleReportShoukuanDetail2(m_db, this);
     w->SetConditions(key, from, to);
     connect(w, &TfrmSaleReportShoukuanDetail::billChosen, this, &TfrmSaleReport::billChosen);
     connect(w, &TfrmSaleReportShoukuanDetail::receiptChosen, this, &TfrmSaleReport::receiptChosen);
@@ -363,8 +363,7 @@ void TfrmSaleReport::openLedger(StatView ledger, const QString &key, const QDate
 
 void TfrmSaleReport::showDetail(StatDetailWindow *window)
 {
-    window->show();
-    window->raise();
+    window->Open();
     emit detailOpened(window);
 }
 

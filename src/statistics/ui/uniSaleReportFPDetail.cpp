@@ -11,8 +11,8 @@
 #include <QLabel>
 #include <QToolButton>
 
-TfrmSaleReportFPDetail::TfrmSaleReportFPDetail(QSqlDatabase db, QWidget *parent)
-    : StatDetailWindow(std::move(db), QStringLiteral("客户销售明细表(按客户)"), QStringLiteral("客户名称:"), parent),
+TfrmSaleReportFPDetail::TfrmSaleReportFPDetail(QSqlDatabase db, QWidget *owner)
+    : StatDetailWindow(std::move(db), QStringLiteral("客户销售明细表(按客户)"), QStringLiteral("客户名称:"), owner),
       edinvoice(new QComboBox)
 {
     edinvoice->setObjectName(QStringLiteral("edinvoice"));

@@ -9,7 +9,7 @@ class TfrmSaleReportFPDetail : public StatDetailWindow {
     Q_OBJECT
 
 public:
-    explicit TfrmSaleReportFPDetail(QSqlDatabase db, QWidget *parent = nullptr);
+    explicit TfrmSaleReportFPDetail(QSqlDatabase db, QWidget *owner = nullptr);
     void SetInvoicing(const QString &status);
     QComboBox *invoicingBox() const { return edinvoice; }
     void Build() override;

@@ -18,17 +18,17 @@ namespace {
 constexpr int kTypeColumn = 1, kIdColumn = 2;
 }
 
-TfrmSaleReportShoukuanDetail::TfrmSaleReportShoukuanDetail(QSqlDatabase db, QWidget *parent)
-    : TfrmSaleReportShoukuanDetail(std::move(db), LedgerKind::Customer, parent)
+TfrmSaleReportShoukuanDetail::TfrmSaleReportShoukuanDetail(QSqlDatabase db, QWidget *owner)
+    : TfrmSaleReportShoukuanDetail(std::move(db), LedgerKind::Customer, owner)
 {
 }
 
-TfrmSaleReportShoukuanDetail::TfrmSaleReportShoukuanDetail(QSqlDatabase db, LedgerKind kind, QWidget *parent)
+TfrmSaleReportShoukuanDetail::TfrmSaleReportShoukuanDetail(QSqlDatabase db, LedgerKind kind, QWidget *owner)
     : StatDetailWindow(db,
                        kind == LedgerKind::Customer ? QStringLiteral("应收款收款明细表(按客户)")
                                                     : QStringLiteral("应收款收款明细表(按合同)"),
                        kind == LedgerKind::Customer ? QStringLiteral("客户名称:") : QStringLiteral("合  同  号:"),
-                       parent),
+                       owner),
       m_kind(kind)
 {
     edcs->addItems(kind == LedgerKind::Customer
@@ -46,7 +46,7 @@ TfrmSaleReportShoukuanDetail::TfrmSaleReportShoukuanDetail(QSqlDatabase db, Ledg
                         ShowInformation(LedgerKeyMissingText(m_kind), AppTexts::MessageTitle, this);
                         return;
                     }
-                    OpenStatement(m_db, c.customer, c.from, c.to, parentWidget());
+                    OpenStatement(m_db, c.customer, c.from, c.to, this->owner());
                 }));
         conditionBar()->insertWidget(conditionBar()->indexOf(sbexcel), statement);
     }
@@ -84,10 +84,10 @@ void TfrmSaleReportShoukuanDetail::openRow(int row)
 }
 
 TfrmSaleReportShoukuanDetail *OpenCustomerLedger(QSqlDatabase db, const QString &customer, const QDate &from,
-                                                 const QDate &to, QWidget *parent)
+                                                 const QDate &to, QWidget *owner)
 {
-    auto *w = new TfrmSaleReportShoukuanDetail(std::move(db), parent);
+    auto *w = new TfrmSaleReportShoukuanDetail(std::move(db), owner);
     w->SetConditions(customer, from, to);
-    w->show();
+    w->Open();
     return w;
 }

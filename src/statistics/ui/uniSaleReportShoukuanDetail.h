@@ -10,7 +10,7 @@ class TfrmSaleReportShoukuanDetail : public StatDetailWindow {
     Q_OBJECT
 
 public:
-    explicit TfrmSaleReportShoukuanDetail(QSqlDatabase db, QWidget *parent = nullptr);
+    explicit TfrmSaleReportShoukuanDetail(QSqlDatabase db, QWidget *owner = nullptr);
     void Build() override;
 
 signals:
@@ -20,7 +20,7 @@ signals:
     void receiptChosen(int interId);
 
 protected:
-    TfrmSaleReportShoukuanDetail(QSqlDatabase db, LedgerKind kind, QWidget *parent);
+    TfrmSaleReportShoukuanDetail(QSqlDatabase db, LedgerKind kind, QWidget *owner);
     QString SheetName() const override;
 
 private:
@@ -32,4 +32,4 @@ private:
 // waiting and returns it (the window deletes itself when closed). The delivery
 // bill's "应收款" opens it from 2000-01-01 to 3000-01-01.
 TfrmSaleReportShoukuanDetail *OpenCustomerLedger(QSqlDatabase db, const QString &customer, const QDate &from,
-                                                 const QDate &to, QWidget *parent = nullptr);
+                                                 const QDate &to, QWidget *owner = nullptr);

@@ -7,5 +7,5 @@ class TfrmSaleReportShoukuanDetail2 : public TfrmSaleReportShoukuanDetail {
     Q_OBJECT
 
 public:
-    explicit TfrmSaleReportShoukuanDetail2(QSqlDatabase db, QWidget *parent = nullptr);
+    explicit TfrmSaleReportShoukuanDetail2(QSqlDatabase db, QWidget *owner = nullptr);
 };

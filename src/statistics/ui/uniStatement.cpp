@@ -21,8 +21,8 @@ namespace {
 const QString kCustomerMissing = QStringLiteral("必须选择【客户名称】！");
 }
 
-TfrmStatement::TfrmStatement(QSqlDatabase db, QWidget *parent)
-    : StatDetailWindow(std::move(db), QStringLiteral("对账单"), QStringLiteral("客户名称:"), parent)
+TfrmStatement::TfrmStatement(QSqlDatabase db, QWidget *owner)
+    : StatDetailWindow(std::move(db), QStringLiteral("对账单"), QStringLiteral("客户名称:"), owner)
 {
     setObjectName(QStringLiteral("TfrmStatement"));
     edcs->addItems(CustomerNames(m_db));
@@ -134,11 +134,10 @@ QString TfrmStatement::SheetName() const
 }
 
 TfrmStatement *OpenStatement(QSqlDatabase db, const QString &customer, const QDate &from, const QDate &to,
-                             QWidget *parent)
+                             QWidget *owner)
 {
-    auto *w = new TfrmStatement(std::move(db), parent);
+    auto *w = new TfrmStatement(std::move(db), owner);
     w->SetConditions(customer, from, to);
-    w->show();
-    w->raise();
+    w->Open();
     return w;
 }

@@ -5,7 +5,7 @@
 // 预览, 打印, PDF, 导出 (.xlsx) and 全部对账单 (one PDF per customer who owes or
 // is owed, into a chosen folder, with a progress bar and cancel). Opened from
 // the customer window, the receivables page and the customer ledger; stays
-// on top like the statistics' detail windows.
+// in front of the window it came from like the statistics' detail windows.
 
 #include "statistics/Statement.h"
 #include "statistics/ui/StatDetailWindow.h"
@@ -14,7 +14,7 @@ class TfrmStatement : public StatDetailWindow {
     Q_OBJECT
 
 public:
-    explicit TfrmStatement(QSqlDatabase db, QWidget *parent = nullptr);
+    explicit TfrmStatement(QSqlDatabase db, QWidget *owner = nullptr);
 
     void Build() override;
     void Preview();
@@ -39,4 +39,4 @@ private:
 
 // Opens a statement window for the customer and the period and shows it.
 TfrmStatement *OpenStatement(QSqlDatabase db, const QString &customer, const QDate &from, const QDate &to,
-                             QWidget *parent = nullptr);
+                             QWidget *owner = nullptr);

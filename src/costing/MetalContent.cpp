@@ -1,0 +1,65 @@
+#include "costing/MetalContent.h"
+
+#include "core/MaterialKinds.h"
+#include "core/SqlUtil.h"
+#include "costing/StructuralCost.h"
+#include "platform/NumberFormat.h"
+
+#include <QStringList>
+
+double MetalContent(const QSqlDatabase &db, qlonglong modelId, Metal metal, const TSysParas &paras)
+{
+    const QString column = ConsumptionColumnName(paras.ConsumptionColumn);
+    if (column.isEmpty())
+        throw DbError(
+            QStringLiteral("系统参数【国标还是实际消耗】的值“%1”不正确，应为 1 到 5，请在系统设置中重新选择。")
+                .arg(paras.ConsumptionColumn));
+    const QString kind = MetalKindText(metal);
+    const QString alsoKind = metal == Metal::Copper ? MaterialKind::TinnedCopper : kind;
+    return SqlScalar(db,
+                     QStringLiteral("select coalesce(sum(c.%1),0) from cqconsume c "
+                                    "join cqmaterial m on m.FItemID=c.FMaterialID "
+                                    "where c.FModelID=? and (m.FKind=? or m.FKind=?)")
+                         .arg(column),
+                     {modelId, kind, alsoKind})
+        .toDouble();
+}
+
+std::optional<double> MetalContent(const QSqlDatabase &db, const QString &model, const QString &spec, Metal metal,
+                                   const TSysParas &paras)
+{
+    const qlonglong product = FindProduct(db, model, spec);
+    if (product == 0)
+        return std::nullopt;
+    return MetalContent(db, product, metal, paras);
+}
+
+std::optional<Metal> MainMetal(const QSqlDatabase &db, const QString &model, const QString &spec,
+                               const TSysParas &paras)
+{
+    const qlonglong product = FindProduct(db, model, spec);
+    if (product == 0)
+        return std::nullopt;
+    const double copper = MetalContent(db, product, Metal::Copper, paras),
+                 aluminium = MetalContent(db, product, Metal::Aluminium, paras);
+    if (copper <= 0 && aluminium <= 0)
+        return std::nullopt;
+    return copper >= aluminium ? Metal::Copper : Metal::Aluminium;
+}
+
+QString MetalContentText(Metal metal, double kgPerKm)
+{
+    return QStringLiteral("%1 %2 kg/km").arg(MetalKindText(metal), FormatNumber(kgPerKm, QStringLiteral("0.0")));
+}
+
+QString MetalContentHint(const QSqlDatabase &db, const QString &model, const QString &spec, const TSysParas &paras)
+{
+    const qlonglong product = FindProduct(db, model, spec);
+    if (product == 0)
+        return {};
+    QStringList parts;
+    for (Metal metal : {Metal::Copper, Metal::Aluminium})
+        if (const double k = MetalContent(db, product, metal, paras); k > 0)
+            parts << MetalContentText(metal, k);
+    return QStringLiteral("金属含量：") + (parts.isEmpty() ? QStringLiteral("无") : parts.join(QStringLiteral("，")));
+}

@@ -1,0 +1,287 @@
+#include "costing/ui/uniMetalPrice.h"
+
+#include "core/DataFileEvents.h"
+#include "core/uniType.h"
+#include "costing/ui/MetalPriceDialog.h"
+#include "platform/Clock.h"
+#include "platform/CommandGuard.h"
+#include "platform/MessageBoxes.h"
+#include "platform/NumberFormat.h"
+#include "platform/PeriodMenu.h"
+#include "platform/StringGrid.h"
+#include "platform/WindowParts.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeAxis>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineSeries>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+namespace {
+enum Column { DateCol = 1, PriceCol, SourceCol };
+
+QDateEdit *dateEdit(const char *name)
+{
+    auto *d = new QDateEdit;
+    d->setObjectName(QLatin1String(name));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(SysParas.DateFormat.isEmpty() ? QStringLiteral("yyyy-MM-dd") : SysParas.DateFormat);
+    return d;
+}
+
+std::optional<MetalPrice> askWithDialog(QWidget *owner, const QString &title, const MetalPrice &shown)
+{
+    MetalPriceDialog dialog(title, shown, owner);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.price();
+}
+}  // namespace
+
+TfrmMetalPrice::TfrmMetalPrice(QSqlDatabase db, QWidget *parent)
+    : QWidget(parent), m_db(std::move(db)), m_metal(new QComboBox), m_from(dateEdit("dtpfrom")),
+      m_to(dateEdit("dtpto")), m_periods(new PeriodMenu(this)), m_grid(new StringGrid), m_chartView(new QChartView),
+      m_series(new QLineSeries)
+{
+    setWindowTitle(QStringLiteral("金属价格"));
+    m_askPrice = [this](const QString &title, const MetalPrice &shown) { return askWithDialog(this, title, shown); };
+    m_metal->setObjectName(QStringLiteral("cbmetal"));
+    m_metal->addItem(MetalKindText(Metal::Copper));
+    m_metal->addItem(MetalKindText(Metal::Aluminium));
+    connect(m_metal, &QComboBox::currentIndexChanged, this, Guarded(this, [this] { Search(); }));
+    connect(m_periods, &PeriodMenu::periodChosen, this,
+            [this](const QDate &from, const QDate &to) { RunGuarded(this, [&] { SetPeriod(from, to); }); });
+
+    GridCells &cells = m_grid->cells();
+    cells.setColumnCount(3);
+    cells.setCell(DateCol, GridCells::HeaderRow, QStringLiteral("日期"));
+    cells.setCell(PriceCol, GridCells::HeaderRow, QStringLiteral("价格(元/吨)"));
+    cells.setCell(SourceCol, GridCells::HeaderRow, QStringLiteral("来源"));
+    cells.setColumnAlignment(PriceCol, Qt::AlignRight | Qt::AlignVCenter);
+    cells.setReadOnly(true);
+    m_grid->setObjectName(QStringLiteral("advgrid"));
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    connect(m_grid, &StringGrid::cellDoubleClicked, this, [this](int, int row) {
+        if (row > 0)
+            RunGuarded(this, [&] { EditPrice(row); });
+    });
+
+    auto *chart = new QChart;
+    chart->addSeries(m_series);
+    chart->legend()->hide();
+    auto *xAxis = new QDateTimeAxis;
+    xAxis->setFormat(QStringLiteral("MM-dd"));
+    auto *yAxis = new QValueAxis;
+    yAxis->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(xAxis, Qt::AlignBottom);
+    chart->addAxis(yAxis, Qt::AlignLeft);
+    m_series->attachAxis(xAxis);
+    m_series->attachAxis(yAxis);
+    m_series->setPointsVisible(true);
+    m_chartView->setChart(chart);
+    m_chartView->setRenderHint(QPainter::Antialiasing);
+    m_chartView->setMinimumWidth(420);
+
+    const QColor blue(0x2b, 0x6c, 0xb0), green(0x2e, 0x7d, 0x32), orange(0xd9, 0x7a, 0x1a), red(0xb0, 0x3a, 0x2e);
+    struct Button {
+        const char *name, *caption, *glyph;
+        QColor tile;
+        std::function<void()> command;
+    };
+    const Button list[] = {
+        {"sbsearch", "查询", "查", blue, [this] { Search(); }},
+        {"spb", "快捷日期", "期", orange, [this] { m_periods->popupAtCursor(); }},
+        {"sbadd", "新增", "增", green, [this] { AddPrice(); }},
+        {"sbedit", "修改", "改", blue, [this] { EditPrice(m_grid->currentRow()); }},
+        {"sbdelete", "删除", "删", red, [this] { DeletePrice(); }},
+        {"sbimport", "导入", "导", orange, [this] { chooseImportFile(); }},
+    };
+    auto *bar = new QHBoxLayout;
+    bar->setSpacing(2);
+    bar->addWidget(new QLabel(QStringLiteral("金属:")));
+    bar->addWidget(m_metal);
+    bar->addWidget(new QLabel(QStringLiteral("从")));
+    bar->addWidget(m_from);
+    bar->addWidget(new QLabel(QStringLiteral("到")));
+    bar->addWidget(m_to);
+    for (const Button &b : list) {
+        QToolButton *button = TextButton(QString::fromUtf8(b.caption), QString::fromUtf8(b.glyph), b.tile);
+        button->setObjectName(QLatin1String(b.name));
+        connect(button, &QToolButton::clicked, this, Guarded(this, b.command));
+        bar->addWidget(button);
+    }
+    bar->addStretch();
+
+    auto *split = new QSplitter;
+    split->addWidget(m_grid);
+    split->addWidget(m_chartView);
+    split->setStretchFactor(1, 1);
+    split->setSizes({400, 580});  // the grid wide enough for the source
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(bar);
+    layout->addWidget(split, 1);
+
+    connect(DataFileEvents::instance(), &DataFileEvents::replaced, this, Guarded(this, [this] { Search(); }));
+    const QDate today = Today();
+    SetPeriod(today.addMonths(-3), today);
+    setMinimumWidth(860);  // the whole tool bar
+    resize(980, 560);
+}
+
+Metal TfrmMetalPrice::metal() const { return m_metal->currentIndex() == 1 ? Metal::Aluminium : Metal::Copper; }
+
+void TfrmMetalPrice::SetMetal(Metal metal) { m_metal->setCurrentIndex(metal == Metal::Aluminium ? 1 : 0); }
+
+void TfrmMetalPrice::SetPeriod(const QDate &from, const QDate &to)
+{
+    m_from->setDate(from);
+    m_to->setDate(to);
+    Search();
+}
+
+void TfrmMetalPrice::Search()
+{
+    const QDate from = std::min(m_from->date(), m_to->date()), to = std::max(m_from->date(), m_to->date());
+    m_shown = LoadMetalPrices(m_db, metal(), from, to);
+    GridCells &cells = m_grid->cells();
+    {
+        GridCells::UpdateGuard guard(cells);
+        cells.setRowCount(0);
+        cells.setRowCount(std::max(int(m_shown.size()), 1));
+        for (int r = 0; r < m_shown.size(); ++r) {
+            const MetalPrice &p = m_shown.at(r);
+            cells.setCell(DateCol, r + 1, p.date.toString(Qt::ISODate));
+            cells.setCell(PriceCol, r + 1, FormatNumber(p.price, QStringLiteral("0,.00")));
+            cells.setCell(SourceCol, r + 1, p.source);
+        }
+        cells.renumber();
+    }
+    m_grid->autoSizeColumns();
+    fillChart(m_shown);
+}
+
+void TfrmMetalPrice::fillChart(const QList<MetalPrice> &prices)
+{
+    QList<QPointF> points;
+    double low = 0, high = 0;
+    for (const MetalPrice &p : prices) {
+        points << QPointF(QDateTime(p.date, QTime(12, 0)).toMSecsSinceEpoch(), p.price);
+        low = points.size() == 1 ? p.price : std::min(low, p.price);
+        high = std::max(high, p.price);
+    }
+    m_series->replace(points);
+    QChart *chart = m_chartView->chart();
+    chart->setTitle(
+        QStringLiteral("%1价（元/吨） %2 至 %3")
+            .arg(MetalKindText(metal()), m_from->date().toString(Qt::ISODate), m_to->date().toString(Qt::ISODate)));
+    const auto axes = chart->axes();
+    for (QAbstractAxis *axis : axes) {
+        if (auto *x = qobject_cast<QDateTimeAxis *>(axis))
+            x->setRange(QDateTime(m_from->date(), QTime(0, 0)), QDateTime(m_to->date(), QTime(23, 59)));
+        if (auto *y = qobject_cast<QValueAxis *>(axis)) {
+            // A little room above and below the line, which a flat series would not have.
+            const double pad = prices.isEmpty() ? 1 : std::max((high - low) * 0.1, high * 0.01);
+            y->setRange(prices.isEmpty() ? 0 : low - pad, prices.isEmpty() ? 1 : high + pad);
+            y->applyNiceNumbers();
+        }
+    }
+}
+
+MetalPrice TfrmMetalPrice::priceOfRow(int row) const { return m_shown.value(row - 1); }
+
+void TfrmMetalPrice::AddPrice()
+{
+    MetalPrice shown{metal(), Today(), 0, m_shown.isEmpty() ? QString() : m_shown.last().source};
+    const std::optional<MetalPrice> typed = m_askPrice(QStringLiteral("新增%1价").arg(MetalKindText(metal())), shown);
+    if (!typed)
+        return;
+    if (!LoadMetalPrices(m_db, metal(), typed->date, typed->date).isEmpty() &&
+        !AskYesNo(
+            QStringLiteral("%1 已有%2价，要替换它吗？").arg(typed->date.toString(Qt::ISODate), MetalKindText(metal())),
+            AppTexts::MessageTitle, this))
+        return;
+    StoreMetalPrices(m_db, {*typed});
+    Search();
+    emit pricesChanged();
+}
+
+void TfrmMetalPrice::EditPrice(int row)
+{
+    if (row < 1 || row > m_shown.size())
+        return;
+    const MetalPrice old = priceOfRow(row);
+    const std::optional<MetalPrice> typed = m_askPrice(QStringLiteral("修改%1价").arg(MetalKindText(metal())), old);
+    if (!typed)
+        return;
+    if (typed->date != old.date && !LoadMetalPrices(m_db, metal(), typed->date, typed->date).isEmpty() &&
+        !AskYesNo(
+            QStringLiteral("%1 已有%2价，要替换它吗？").arg(typed->date.toString(Qt::ISODate), MetalKindText(metal())),
+            AppTexts::MessageTitle, this))
+        return;
+    ReplaceMetalPrice(m_db, old.metal, old.date, *typed);
+    Search();
+    emit pricesChanged();
+}
+
+void TfrmMetalPrice::DeletePrice()
+{
+    const int top = m_grid->selectionTop(), bottom = m_grid->selectionBottom();
+    if (top < 1 || top > m_shown.size())
+        return;
+    const int last = std::min(bottom, int(m_shown.size()));
+    const QString question = top == last ? QStringLiteral("确实要删除 %1 的%2价吗？")
+                                               .arg(priceOfRow(top).date.toString(Qt::ISODate), MetalKindText(metal()))
+                                         : QStringLiteral("确实要删除选中的%1个价格吗？").arg(last - top + 1);
+    if (!AskYesNo(question, AppTexts::MessageTitle, this))
+        return;
+    QList<QDate> days;
+    for (int row = top; row <= last; ++row)
+        days << priceOfRow(row).date;
+    DeleteMetalPrices(m_db, metal(), days);
+    Search();
+    emit pricesChanged();
+}
+
+void TfrmMetalPrice::chooseImportFile()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("选择金属价格文件"), SysParas.AppPath,
+        QStringLiteral("价格文件 (*.xlsx *.xls *.csv);;EXCEL文件 (*.xlsx *.xls);;CSV文件 (*.csv)"));
+    if (!path.isEmpty())
+        ImportFile(path);
+}
+
+void TfrmMetalPrice::ImportFile(const QString &path)
+{
+    MetalPriceRows rows;
+    try {
+        WaitCursor wait;
+        rows = ReadMetalPriceFile(path);
+    } catch (const AppError &e) {
+        ShowErrorDetails(QStringLiteral("导入过程发生错误：") + e.message(), e.details(), AppTexts::MessageTitle, this);
+        return;
+    }
+    const QString question = MetalImportQuestion(rows);
+    if (question.isEmpty()) {
+        ShowWarning(rows.faults.isEmpty() ? QStringLiteral("文件中没有价格。")
+                                          : QStringLiteral("文件中没有可以导入的价格：\n") +
+                                                rows.faults.mid(0, 20).join(QLatin1Char('\n')),
+                    AppTexts::MessageTitle, this);
+        return;
+    }
+    if (!AskOkCancel(question, AppTexts::MessageTitle, this))
+        return;
+    StoreMetalPrices(m_db, rows.prices);
+    Search();
+    emit pricesChanged();
+    ShowInformation(QStringLiteral("已存入%1个价格。").arg(rows.prices.size()), AppTexts::MessageTitle, this);
+}

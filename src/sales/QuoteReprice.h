@@ -1,0 +1,34 @@
+#pragma once
+// Repricing quote lines to today's material prices (from the exposure
+// window): a line's structural cost is worked out anew, its personal cost
+// follows at the cost margin it had (the structural cost itself when it had
+// no personal cost), and its price follows at the quote margin it had,
+// through the quote line's own cell rules. Each quote is saved as its window
+// saves it; every changed price goes into the price change log (cqchangeprice)
+// as "报价单 NUMBER 第N行 MODEL SPEC" with the old and the new price; all of it
+// in one transaction.
+
+#include "core/uniType.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+struct QuoteLineRef {
+    int interId = 0;
+    int entryId = 0;
+};
+
+struct RepricedLine {
+    QuoteLineRef line;
+    QString billNo;
+    QString oldPrice, newPrice;  // as the quote shows them
+};
+
+// Reprices the lines; returns them with their old and new prices. Throws
+// AppError, with nothing changed, for a line of a contract quote (its price
+// is the contract's), a line that is no longer stored, a line whose product
+// the catalogue lacks, and a quote its save refuses.
+QList<RepricedLine> RepriceQuoteLines(const QSqlDatabase &db, const QList<QuoteLineRef> &lines, const QString &userName,
+                                      const QDateTime &when, const TSysParas &paras = SysParas);

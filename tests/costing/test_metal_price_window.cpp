@@ -1,0 +1,185 @@
+// The metal price window as a user drives it: the series of the chosen metal
+// and period in the grid and the chart, prices added, edited and deleted, a
+// file imported after the question that lists the rows it skips (nothing
+// stored on Cancel), and the main window's status bar following every change.
+#include "app/uniMain.h"
+#include "core/SqlUtil.h"
+#include "costing/MetalPrices.h"
+#include "costing/ui/uniMetalPrice.h"
+#include "platform/Clock.h"
+#include "platform/MessageBoxes.h"
+#include "platform/StringGrid.h"
+#include "support/TestDataFile.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineSeries>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+QDate day(const char *text) { return QDate::fromString(QString::fromLatin1(text), Qt::ISODate); }
+
+MetalPrice price(Metal metal, const char *date, double yuan, const QString &source = {})
+{
+    return {metal, day(date), yuan, source};
+}
+
+QStringList gridRows(const StringGrid *grid)
+{
+    QStringList rows;
+    const GridCells &cells = grid->cells();
+    for (int r = 1; r <= cells.rowCount(); ++r)
+        if (!cells.cell(1, r).isEmpty())
+            rows << cells.cell(1, r) + ' ' + cells.cell(2, r) + ' ' + cells.cell(3, r);
+    return rows;
+}
+
+int storedCount(const TestDataFile &f) { return f.value("select count(*) from cqmetalprice").toInt(); }
+}  // namespace
+
+class TestMetalPriceWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { SetTodayForTesting(day("2026-12-13")); }
+    void cleanup() { SetTodayForTesting({}); }
+
+    void showsTheChosenMetalAndPeriod()
+    {
+        TestDataFile f;
+        StoreMetalPrices(f.db(),
+                         {price(Metal::Copper, "2026-08-01", 69000),
+                          price(Metal::Copper, "2026-12-01", 72150, "长江现货1#铜"),
+                          price(Metal::Copper, "2026-12-10", 73000), price(Metal::Aluminium, "2026-12-10", 19100)});
+        TfrmMetalPrice w(f.db());
+        // The last three months by default: 2026-08-01 is before them.
+        QCOMPARE(gridRows(w.grid()), (QStringList{"2026-12-01 72,150.00 长江现货1#铜", "2026-12-10 73,000.00 "}));
+        QCOMPARE(w.series()->count(), 2);
+        QCOMPARE(w.series()->at(1).y(), 73000.0);
+        w.SetMetal(Metal::Aluminium);
+        QCOMPARE(gridRows(w.grid()), (QStringList{"2026-12-10 19,100.00 "}));
+        QCOMPARE(w.series()->count(), 1);
+        w.SetMetal(Metal::Copper);
+        w.SetPeriod(day("2026-01-01"), day("2026-12-05"));
+        QCOMPARE(gridRows(w.grid()), (QStringList{"2026-08-01 69,000.00 ", "2026-12-01 72,150.00 长江现货1#铜"}));
+        QCOMPARE(w.series()->count(), 2);
+    }
+
+    void addsEditsAndDeletes()
+    {
+        TestDataFile f;
+        MessageBoxHook hook;
+        TfrmMetalPrice w(f.db());
+        QSignalSpy changed(&w, &TfrmMetalPrice::pricesChanged);
+        std::optional<MetalPrice> answer;
+        QString asked;
+        w.SetPriceAsker([&](const QString &title, const MetalPrice &) {
+            asked = title;
+            return answer;
+        });
+
+        answer = price(Metal::Copper, "2026-12-11", 72000, "长江");
+        w.AddPrice();
+        QCOMPARE(asked, QString("新增铜价"));
+        answer = price(Metal::Copper, "2026-12-12", 72500);
+        w.AddPrice();
+        QCOMPARE(gridRows(w.grid()), (QStringList{"2026-12-11 72,000.00 长江", "2026-12-12 72,500.00 "}));
+        QCOMPARE(changed.count(), 2);
+
+        // Cancel in the dialog changes nothing.
+        answer.reset();
+        w.AddPrice();
+        QCOMPARE(storedCount(f), 2);
+        QCOMPARE(changed.count(), 2);
+
+        // Adding a day that has a price asks first; No keeps the old price.
+        answer = price(Metal::Copper, "2026-12-12", 1);
+        hook.answerNext(QMessageBox::No);
+        w.AddPrice();
+        QCOMPARE(hook.lastText(), QString("2026-12-12 已有铜价，要替换它吗？"));
+        QCOMPARE(f.value("select FPrice from cqmetalprice where FDate='2026-12-12'").toDouble(), 72500.0);
+
+        // An edit that moves the price to another day leaves one row.
+        answer = price(Metal::Copper, "2026-12-10", 71800, "长江");
+        w.EditPrice(1);
+        QCOMPARE(asked, QString("修改铜价"));
+        QCOMPARE(gridRows(w.grid()), (QStringList{"2026-12-10 71,800.00 长江", "2026-12-12 72,500.00 "}));
+        QCOMPARE(storedCount(f), 2);
+
+        // The current row goes after the question.
+        w.grid()->setCurrentCell(1, 1);
+        hook.answerNext(QMessageBox::No);
+        w.DeletePrice();
+        QCOMPARE(storedCount(f), 2);
+        w.DeletePrice();
+        QCOMPARE(hook.lastText(), QString("确实要删除 2026-12-10 的铜价吗？"));
+        QCOMPARE(gridRows(w.grid()), (QStringList{"2026-12-12 72,500.00 "}));
+        QCOMPARE(changed.count(), 4);
+    }
+
+    void importsAfterListingTheSkippedRows()
+    {
+        TestDataFile f;
+        MessageBoxHook hook;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("prices.csv");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("日期,金属,价格,来源\n"
+                   "2026-12-01,铜,72150,长江\n"
+                   "2026-13-01,铜,72000,\n"
+                   "2026-12-02,aluminium,0,\n"
+                   "2026-12-02,copper,72300,\n");
+        file.close();
+        TfrmMetalPrice w(f.db());
+        QSignalSpy changed(&w, &TfrmMetalPrice::pricesChanged);
+
+        hook.answerNext(QMessageBox::Cancel);
+        w.ImportFile(path);
+        QCOMPARE(hook.lastText(),
+                 QString("将存入2个价格（同一金属同一天已有的价格将被替换）。\n\n以下2行不能导入，将被跳过：\n"
+                         "第3行：日期【2026-13-01】不是 YYYY-MM-DD 的日期\n第4行：价格【0】不是正数\n\n"
+                         "确定导入吗？"));
+        QCOMPARE(storedCount(f), 0);
+        QCOMPARE(changed.count(), 0);
+
+        w.ImportFile(path);  // OK
+        QCOMPARE(hook.lastText(), QString("已存入2个价格。"));
+        QCOMPARE(gridRows(w.grid()), (QStringList{"2026-12-01 72,150.00 长江", "2026-12-02 72,300.00 "}));
+        QCOMPARE(changed.count(), 1);
+
+        // A file that cannot be read is reported and stores nothing.
+        hook.clear();
+        w.ImportFile(dir.filePath("prices.txt"));
+        QCOMPARE(hook.shown().size(), 1);
+        QVERIFY(hook.lastText().startsWith("导入过程发生错误："));
+        QCOMPARE(storedCount(f), 2);
+    }
+
+    void theStatusBarShowsTheLatestPrices()
+    {
+        TestDataFile f;
+        MessageBoxHook hook;
+        StoreMetalPrices(f.db(),
+                         {price(Metal::Copper, "2026-12-10", 72150), price(Metal::Copper, "2026-12-20", 90000)});
+        TfrmMain m(f.data(), false);
+        // A price dated after today is not the latest yet.
+        QCOMPARE(m.metalPricePanel()->text(), QString("金属价格(元/吨)：铜 72,150.00（12-10）"));
+        QVERIFY(m.RunCommand("金属价格"));
+        auto *w = qobject_cast<TfrmMetalPrice *>(m.mdiArea()->subWindowList().last()->widget());
+        QVERIFY(w);
+        w->SetPriceAsker([](const QString &, const MetalPrice &) {
+            return std::optional<MetalPrice>(price(Metal::Aluminium, "2026-12-11", 19100));
+        });
+        w->SetMetal(Metal::Aluminium);
+        w->AddPrice();
+        QCOMPARE(m.metalPricePanel()->text(), QString("金属价格(元/吨)：铜 72,150.00（12-10）  铝 19,100.00（12-11）"));
+        // Opened again, it is the same window, still reporting once per change.
+        QVERIFY(m.RunCommand("金属价格(&G)"));
+        QCOMPARE(m.mdiArea()->subWindowList().size(), 1);
+    }
+};
+
+QTEST_MAIN(TestMetalPriceWindow)
+#include "test_metal_price_window.moc"

@@ -1,0 +1,227 @@
+// The exposure to a metal price move on a small fixture worked out by hand:
+// which lines count (open contract lines, recent quotes), K from the first
+// product's quota lines of the metal, the per-metre and per-km cost change,
+// margins, profits and the totals per customer; then repricing quote lines
+// in one transaction with the price log.
+#include "core/SqlUtil.h"
+#include "costing/MetalPrices.h"
+#include "sales/MetalExposure.h"
+#include "sales/QuoteDocument.h"
+#include "sales/QuoteReprice.h"
+#include "support/TestDataFile.h"
+
+#include <QTest>
+
+namespace {
+const QDate kToday(2026, 12, 13);
+
+void quoteLine(const QSqlDatabase &db, int interId, int entryId, const char *billNo, const char *date,
+               const char *customer, const char *contract, const char *spec, const char *unit, double qty,
+               double delivered, double price, double personalCost, double structuralCost = 0)
+{
+    RunSql(db,
+           "insert into cqsalequote(FInterID,FEntryID,fbillno,FDate,fcs,fcontractno,FName,fxinghao,fguige,fqty,"
+           "FOutQty,funit,fprice,famount,FGRCB,FJGCB) values(?,?,?,?,?,?,'电力电缆','YJV',?,?,?,?,?,?,?,?)",
+           {interId, entryId, billNo, date, customer, contract, spec, qty, delivered, unit, price, qty * price,
+            personalCost, structuralCost});
+}
+
+// Copper (60.5 per kg) and PVC; YJV 3*95 holds 850 kg of copper per km. A
+// second product row with the same model and specification (made later) must
+// not count. YJV 4*25 has no quota.
+void catalogue(const QSqlDatabase &db)
+{
+    RunSql(db, "insert into cqmaterial(FItemID,FParentID,FName,FPrice,FKind) values(1,1,'铜',60.5,'铜'),"
+               "(2,1,'PVC',9.8,'PVC'),(3,1,'铝',18,'铝')");
+    RunSql(db,
+           "insert into cqproduct(FModelID,FClassID,FName,FXinghao,FGuige,FUnit) values"
+           "(1,1,'电力电缆','YJV','3*95','米'),(2,1,'电力电缆','YJV','4*25','米'),(9,1,'电力电缆','YJV','3*95','米')");
+    RunSql(db, "insert into cqconsume(FModelID,FEntryID,FMaterialID,FConsume) values"
+               "(1,1,1,600),(1,2,2,320),(1,3,1,250),(9,1,1,999)");
+}
+
+void fixture(const QSqlDatabase &db)
+{
+    catalogue(db);
+    StoreMetalPrices(db, {{Metal::Copper, QDate(2026, 12, 10), 70000, {}},
+                          {Metal::Copper, QDate(2026, 12, 12), 72000, {}},
+                          {Metal::Copper, QDate(2026, 12, 20), 80000, {}}});
+    // 甲's contract: 600 of 1000 m still open; its second line fully delivered.
+    quoteLine(db, 1, 1, "BJ0001", "2026-10-01", "甲", "HT-1", "3*95", "米", 1000, 400, 70, 60);
+    quoteLine(db, 1, 2, "BJ0001", "2026-10-01", "甲", "HT-1", "3*95", "米", 500, 500, 70, 60);
+    // 乙's quote of this month, no personal cost: the structural cost counts.
+    quoteLine(db, 2, 1, "BJ0002", "2026-12-01", "乙", "", "3*95", "米", 200, 0, 100, 0, 54.56);
+    quoteLine(db, 2, 2, "BJ0002", "2026-12-01", "乙", "", "4*25", "米", 10, 0, 20, 15);
+    // 甲's quotes: one 31 days old (left out), one exactly 30 days old, in km.
+    quoteLine(db, 3, 1, "BJ0003", "2026-11-12", "甲", "", "3*95", "米", 100, 0, 70, 60);
+    quoteLine(db, 4, 1, "BJ0004", "2026-11-13", "甲", "", "3*95", "km", 2, 0, 70000, 60000);
+}
+}  // namespace
+
+class TestMetalExposure : public QObject {
+    Q_OBJECT
+private slots:
+    void unitsPerKm_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<double>("units");
+        QTest::newRow("metre") << "米" << 1000.0;
+        QTest::newRow("km") << " KM " << 1.0;
+        QTest::newRow("千米") << "千米" << 1.0;
+        QTest::newRow("公里") << "公里" << 1.0;
+        QTest::newRow("blank") << "" << 1000.0;
+    }
+    void unitsPerKm()
+    {
+        QFETCH(QString, unit);
+        QFETCH(double, units);
+        QCOMPARE(UnitsPerKm(unit), units);
+    }
+
+    void figuresOfEveryLine()
+    {
+        TestDataFile f;
+        fixture(f.db());
+        // 72,000 (the latest up to today) + 5 % = 75,600: ΔB 3,600.
+        const Exposure e = ComputeExposure(f.db(), Metal::Copper, {MetalMove::Kind::Percent, 5}, 30, kToday);
+        QCOMPARE(e.current.price, 72000.0);
+        QCOMPARE(e.current.date, QDate(2026, 12, 12));
+        QCOMPARE(e.movedPrice, 75600.0);
+        // 乙 sorts before 甲; within a customer by date.
+        QStringList which;
+        for (const ExposureLine &l : e.lines)
+            which << QString("%1/%2").arg(l.billNo).arg(l.entryId);
+        QCOMPARE(which, (QStringList{"BJ0002/1", "BJ0002/2", "BJ0001/1", "BJ0004/1"}));
+
+        const ExposureLine &contract = e.lines.at(2);
+        QVERIFY(contract.contract);
+        QCOMPARE(contract.kgPerKm, 850.0);  // 600 + 250, not the later product's 999
+        QCOMPARE(contract.openQty, 600.0);
+        // 850 × 3,600 / 1000 = 3,060 per km = 3.06 per metre.
+        QCOMPARE(contract.costChange, 3.06);
+        QCOMPARE(contract.metalKg(), 510.0);
+        QCOMPARE(contract.profit(), 6000.0);
+        QVERIFY(qAbs(contract.profitAfter() - 4164) < 1e-9);
+        QVERIFY(qAbs(*contract.margin() - 14.285714) < 1e-6);
+        QVERIFY(qAbs(*contract.marginAfter() - 9.914286) < 1e-6);
+
+        const ExposureLine &perKm = e.lines.at(3);
+        QVERIFY(!perKm.contract);
+        QCOMPARE(perKm.costChange, 3060.0);
+        QCOMPARE(perKm.metalKg(), 1700.0);
+
+        QCOMPARE(e.lines.at(0).cost, 54.56);  // no personal cost
+        QCOMPARE(e.lines.at(1).kgPerKm, 0.0);
+        QCOMPARE(e.lines.at(1).costChange, 0.0);
+
+        const QList<QStringList> rows = ExposureRows(e);
+        QCOMPARE(rows.size(), 7);
+        QCOMPARE(rows.at(0), (QStringList{"报价",  "乙",    "BJ0002", "",       "2026-12-01", "YJV",      "3*95",
+                                          "米",    "850",   "200",    "170.00", "100",        "20000.00", "54.56",
+                                          "45.44", "57.62", "42.38",  "612.00", "9088.00",    "8476.00"}));
+        QCOMPARE(rows.at(2), (QStringList{"小计",   "乙", "",         "", "", "", "", "",       "",        "",
+                                          "170.00", "",   "20200.00", "", "", "", "", "612.00", "9138.00", "8526.00"}));
+        QCOMPARE(rows.at(3).mid(0, 4), (QStringList{"合同", "甲", "BJ0001", "HT-1"}));
+        QCOMPARE(rows.at(3).mid(13), (QStringList{"60.00", "14.29", "63.06", "9.91", "1836.00", "6000.00", "4164.00"}));
+        QCOMPARE(rows.at(5),
+                 (QStringList{"小计",    "甲", "",          "", "", "", "", "",        "",         "",
+                              "2210.00", "",   "182000.00", "", "", "", "", "7956.00", "26000.00", "18044.00"}));
+        QCOMPARE(rows.at(6),
+                 (QStringList{"合计",    "", "",          "", "", "", "", "",        "",         "",
+                              "2380.00", "", "202200.00", "", "", "", "", "8568.00", "35138.00", "26570.00"}));
+        QCOMPARE(ExposureHeader().size(), rows.at(0).size());
+    }
+
+    void movesToAPriceAndRefusesWithoutOne()
+    {
+        TestDataFile f;
+        fixture(f.db());
+        // To 70,300: ΔB −1,700, 850 × −1,700 / 10^6 = −1.445 per metre.
+        const Exposure e = ComputeExposure(f.db(), Metal::Copper, {MetalMove::Kind::ToPrice, 70300}, 30, kToday);
+        QVERIFY(qAbs(e.lines.at(2).costChange + 1.445) < 1e-12);
+        QVERIFY(qAbs(e.overall.costChange - (200 * -1.445 + 600 * -1.445 + 2 * -1445)) < 1e-9);
+        // The quote days count back from today: 31 takes the older quote in too.
+        QCOMPARE(ComputeExposure(f.db(), Metal::Copper, {MetalMove::Kind::Percent, 1}, 31, kToday).lines.size(), 5);
+        // Aluminium has no price stored: an error, not an empty table.
+        QVERIFY_THROWS_EXCEPTION(AppError, ComputeExposure(f.db(), Metal::Aluminium, {}, 30, kToday));
+        // Nor a price before the first stored one.
+        QVERIFY_THROWS_EXCEPTION(AppError, ComputeExposure(f.db(), Metal::Copper, {}, 30, QDate(2026, 12, 9)));
+        QVERIFY_THROWS_EXCEPTION(AppError,
+                                 ComputeExposure(f.db(), Metal::Copper, {MetalMove::Kind::Percent, -100}, 30, kToday));
+    }
+
+    void csvIsFormulaSafe()
+    {
+        TestDataFile f;
+        fixture(f.db());
+        RunSql(f.db(), "update cqsalequote set fcs='=HYPERLINK(1)' where FInterID=2");
+        const QString csv = QString::fromUtf8(
+            ExposureCsv(ComputeExposure(f.db(), Metal::Copper, {MetalMove::Kind::Percent, 5}, 30, kToday)));
+        const QStringList lines = csv.split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 8);
+        QVERIFY(lines.at(0).startsWith("类别,客户,单号,合同号,日期,型号,规格,单位,K(kg/km)"));
+        QVERIFY(lines.at(1).startsWith("报价,'=HYPERLINK(1),BJ0002"));
+        QVERIFY(lines.at(7).startsWith("合计,"));
+    }
+
+    void repricesQuotesInOneTransactionWithTheLog()
+    {
+        TestDataFile f;
+        catalogue(f.db());
+        // A quote saved through its window's rules: S 54.56 (850 × 60.5 + 320 × 9.8) / 1000,
+        // personal cost 60 (cost margin 9.07 %), price 80 (quote margin 25 %).
+        QuoteDocument quote;
+        quote.header.customer = "乙";
+        quote.header.billNo = "BJ0100";
+        quote.header.date = QDate(2026, 12, 1);
+        LineCells line(QuoteCol::Count);
+        line.set(DocCol::Model, "YJV");
+        line.set(DocCol::Spec, "3*95");
+        line.set(DocCol::Qty, "100");
+        line.set(DocCol::Unit, "米");
+        line.set(QuoteCol::StructuralCost, "54.56");
+        line.set(QuoteCol::PersonalCost, "60");
+        line = ComputeQuoteCell(line, QuoteCol::PersonalCost, "60").line;
+        line = ComputeQuoteCell(line, QuoteCol::Price, "80").line;
+        quote.lines << line;
+        const QuoteSaveResult saved = SaveQuote(f.db(), quote);
+        QVERIFY2(saved.check.ok(), qPrintable(saved.check.message));
+        const int id = saved.saved.interId;
+        QCOMPARE(f.value("select FCBMLL from cqsalequote where FInterID=?", {id}).toDouble(), 9.07);
+
+        // Copper rises to 66.55 per kg: S = (850 × 66.55 + 3136) / 1000 = 59.7035 → 59.70.
+        RunSql(f.db(), "update cqmaterial set FPrice=66.55 where FItemID=1");
+        // A quote whose product went from the catalogue stops the whole repricing.
+        quoteLine(f.db(), 7, 1, "BJ0007", "2026-12-01", "乙", "", "9*9", "米", 1, 0, 10, 8);
+        QVERIFY_THROWS_EXCEPTION(AppError, RepriceQuoteLines(f.db(), {{id, 1}, {7, 1}}, "张三", QDateTime()));
+        QCOMPARE(f.value("select fprice from cqsalequote where FInterID=?", {id}).toDouble(), 80.0);
+        QCOMPARE(f.value("select count(*) from cqchangeprice").toInt(), 0);
+        // A contract's price is the contract's.
+        quoteLine(f.db(), 8, 1, "BJ0008", "2026-12-01", "甲", "HT-8", "3*95", "米", 1, 0, 10, 8);
+        QVERIFY_THROWS_EXCEPTION(AppError, RepriceQuoteLines(f.db(), {{8, 1}}, "张三", QDateTime()));
+
+        const QDateTime when(QDate(2026, 12, 13), QTime(9, 30));
+        const QList<RepricedLine> done = RepriceQuoteLines(f.db(), {{id, 1}}, "张三", when);
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(done.first().oldPrice, QString("80.00"));
+        // C = 59.70 / (1 − 9.07 %) = 65.65; P = 65.65 / (1 − 25 %) = 87.53.
+        QCOMPARE(done.first().newPrice, QString("87.53"));
+        const QuoteDocument after = LoadQuote(f.db(), id);
+        QCOMPARE(after.lines.first().at(QuoteCol::StructuralCost), QString("59.70"));
+        QCOMPARE(after.lines.first().at(QuoteCol::PersonalCost), QString("65.65"));
+        QCOMPARE(after.lines.first().at(QuoteCol::Price), QString("87.53"));
+        QCOMPARE(after.lines.first().at(QuoteCol::Amount), QString("8753.00"));
+        QCOMPARE(after.lines.first().at(QuoteCol::MaterialPrice), QString("铜:66.55,PVC:9.8,铜:66.55"));
+        QSqlQuery log = RunSql(f.db(), "select ftime,fuser,fmatname,foldprice,fnewprice from cqchangeprice");
+        QVERIFY(log.next());
+        QCOMPARE(log.value(0).toString(), QString("2026-12-13 09:30:00"));
+        QCOMPARE(log.value(1).toString(), QString("张三"));
+        QCOMPARE(log.value(2).toString(), QString("报价单%1第1行 YJV 3*95").arg(after.header.billNo));
+        QCOMPARE(log.value(3).toString(), QString("80.00"));
+        QCOMPARE(log.value(4).toString(), QString("87.53"));
+        QVERIFY(!log.next());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMetalExposure)
+#include "test_metal_exposure.moc"
