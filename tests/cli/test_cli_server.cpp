@@ -1,6 +1,7 @@
 // tandrel-cli with its data on an office server (--db): init, migrate both
 // ways with every table kept, the same results as on the data file, backup
-// and restore, servers that cannot be used, several programs saving at once.
+// and restore, servers that cannot be used. (Several programs saving on one
+// server: test_cli_document_pg.)
 // Needs a server: TANDREL_PG_SERVER (scripts/pg-server); skipped without one.
 #include "core/AppHome.h"
 #include "core/SqlDialect.h"
@@ -8,14 +9,9 @@
 #include "core/StoreCopy.h"
 #include "core/StoreLocation.h"
 #include "core/uniData.h"
-#include "sales/DeliveredQuantities.h"
 
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -249,60 +245,6 @@ private slots:
         junk.close();
         QCOMPARE(s.onServer({"restore", junk.fileName()}).code, 1);
         QCOMPARE(tablesOf(s.url), before);
-    }
-
-    // Four programs import bills delivering the lines of one contract on the
-    // server at once: no number or id twice, every delivered quantity equal
-    // to the recomputation from all bill lines.
-    void programsSavingAtOnce()
-    {
-        Stores s;
-        s.migrate();
-        constexpr int kPrograms = 4, kRounds = 5;
-        QList<QString> files;
-        for (int i = 0; i < kPrograms * kRounds; ++i) {
-            QJsonArray lines;
-            for (int entry = 1; entry <= 3; ++entry)
-                lines << QJsonObject{{"model", "YJV"},    {"spec", "3*95+1*50"}, {"quantity", i + entry},
-                                     {"price", 10},       {"personalCost", 8},   {"quoteNumber", "BJ0001"},
-                                     {"quoteLine", entry}};
-            const QJsonObject bill{{"kind", "bill"}, {"customer", "江苏华能电力工程有限公司"}, {"lines", lines}};
-            files << s.file(QString("bill%1.json").arg(i));
-            QFile f(files.last());
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QJsonDocument(bill).toJson());
-        }
-        QSet<QString> numbers;
-        for (int round = 0; round < kRounds; ++round) {
-            std::vector<std::unique_ptr<QProcess>> programs;
-            for (int p = 0; p < kPrograms; ++p) {
-                programs.push_back(std::make_unique<QProcess>());
-                programs.back()->start(TandrelCliPath(), {"--home", s.home, "--db", s.url, "document", "import",
-                                                          files.at(round * kPrograms + p)});
-            }
-            for (auto &p : programs) {
-                QVERIFY(p->waitForFinished(60000));
-                QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
-                numbers << QString::fromUtf8(p->readAllStandardOutput()).trimmed();
-            }
-        }
-        QCOMPARE(numbers.size(), kPrograms * kRounds);
-        TfrmData data;
-        data.Connect(s.url);
-        const QSqlDatabase db = data.db();
-        QCOMPARE(SqlScalar(db, "select count(distinct FInterID) from cqsalebill").toInt(), kPrograms * kRounds + 2);
-        QCOMPARE(SqlScalar(db, "select count(distinct fbillno) from cqsalebill").toInt(), kPrograms * kRounds + 2);
-        const auto delivered = [&] {
-            QList<double> q;
-            for (QSqlQuery r = RunSql(db, "select FOutQty from cqsalequote order by FInterID, FEntryID"); r.next();)
-                q << r.value(0).toDouble();
-            return q;
-        };
-        const QList<double> kept = delivered();
-        const int sumOfI = (kPrograms * kRounds - 1) * kPrograms * kRounds / 2;
-        QCOMPARE(kept.at(0), 300.0 + sumOfI + 1 * kPrograms * kRounds);
-        UpdateDeliveredQuantities(db);
-        QCOMPARE(delivered(), kept);
     }
 };
 
