@@ -4,6 +4,7 @@
 #include "core/UpgradeDatabase.h"
 #include "core/uniFunction.h"
 #include "support/TestDataFile.h"
+#include "support/TestStatements.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -76,9 +77,10 @@ private slots:
             12);
         QCOMPARE(SplitByComma(GridSettingList(f.db(), "cqsalebill", "ffieldname")),
                  SplitByComma(GridSettingList(fresh.db(), "cqsalebill", "ffieldname")));
-        QCOMPARE(f.value("select group_concat(fitemid || '=' || fparameter) from (select * from pisysparameter "
-                         "where fitemid between 18 and 26 order by fitemid)")
-                     .toString(),
+        QCOMPARE(JoinedRows(f.db(),
+                            "select fitemid, fparameter from pisysparameter where fitemid between 18 and 26 "
+                            "order by fitemid",
+                            {}, "="),
                  QString("18=0,19=0,20=1,21=1,23=1,24=2,25=0,26=关闭"));
         QCOMPARE(f.value("select fhint from cqfriendhint where finterid=1").toString(), WelcomeHintText());
         // The database assigns event numbers.
@@ -102,9 +104,7 @@ private slots:
                        "(5,1,'铜包铝','铜包铝线'),(6,1,'色母','')");
         UpgradeDatabase(f.db());
         // A class has no kind; copper-clad aluminium names two metals and a colour batch none.
-        QCOMPARE(f.value("select group_concat(FItemID || '=' || coalesce(FKind,''), ',') from "
-                         "(select * from cqmaterial order by FItemID)")
-                     .toString(),
+        QCOMPARE(JoinedRows(f.db(), "select FItemID, FKind from cqmaterial order by FItemID", {}, "="),
                  QString("1=,2=铜,3=PVC护套,4=PVC,5=,6="));
         QCOMPARE(SplitByComma(GridSettingList(f.db(), "cqmaterial", "ffieldname")),
                  SplitByComma(GridSettingList(fresh.db(), "cqmaterial", "ffieldname")));
