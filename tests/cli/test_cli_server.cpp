@@ -109,8 +109,12 @@ private slots:
         const QStringList period{"--from", "2000-01-01", "--to", "2099-12-31"};
         for (const char *view : {"records", "by-customer", "by-product", "by-customer-product", "by-customer-contract",
                                  "by-customer-invoice", "quotes-all", "receipts", "receivables-customer",
-                                 "receivables-contract", "aging", "ledger-customer", "invoicing-detail"})
+                                 "receivables-contract", "aging", "invoicing-detail"})
             QTest::newRow(view) << (QStringList{"stats", view} + period) << QString("stats.csv");
+        // A ledger is one customer's.
+        QTest::newRow("ledger-customer")
+            << (QStringList{"stats", "ledger-customer", "--customer", "江苏华能电力工程有限公司"} + period)
+            << QString("stats.csv");
         QTest::newRow("statement") << (QStringList{"statement", "江苏华能电力工程有限公司"} + period)
                                    << QString("statement.csv");
     }

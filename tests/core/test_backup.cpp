@@ -1,5 +1,6 @@
 #include "core/AppHome.h"
 #include "core/Backup.h"
+#include "core/SqlDialect.h"
 #include "core/SqlUtil.h"
 #include "core/ui/BackupCommands.h"
 #include "platform/MessageBoxes.h"
@@ -83,8 +84,8 @@ private slots:
         TestDataFile f;
         addQuote(f, 1);
         TfrmData other;
-        other.Connect(DataFilePath(f.home()));
-        RunSql(other.db(), "BEGIN IMMEDIATE");
+        other.Connect(f.location());
+        BeginWriteTransaction(other.db());
         RunSql(other.db(), "insert into cqsalequote(FInterID,FEntryID) values(9,1)");
         const QString backup = f.path("during.TDL");
         BackupDataFile(f.data(), backup);

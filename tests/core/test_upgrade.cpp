@@ -1,29 +1,39 @@
 #include "core/AppHome.h"
 #include "core/DataFileSchema.h"
+#include "core/SqlDialect.h"
 #include "core/SqlUtil.h"
 #include "core/UpgradeDatabase.h"
 #include "core/uniFunction.h"
 #include "support/TestDataFile.h"
 #include "support/TestStatements.h"
 
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
 
 namespace {
-// Everything the file holds, as text: table definitions and every row.
+// Everything the store holds, as text: its catalogue's definitions, each
+// table's columns and every row.
 QString dump(const QSqlDatabase &db)
 {
     QString out;
-    QSqlQuery tables = RunSql(db, "select name, sql from sqlite_master order by type, name");
-    QStringList names;
-    while (tables.next()) {
-        out += tables.value(1).toString() + "\n";
-        if (tables.value(1).toString().startsWith("CREATE TABLE"))
-            names << tables.value(0).toString();
-    }
-    for (const QString &t : names) {
-        QSqlQuery rows = RunSql(db, "select * from " + t + " order by rowid");
+    const QString catalogue = IsServerStore(db) ? "select indexdef from pg_indexes where schemaname=current_schema() "
+                                                  "order by indexname"
+                                                : "select sql from sqlite_master order by type, name";
+    for (QSqlQuery q = RunSql(db, catalogue); q.next();)
+        out += q.value(0).toString() + "\n";
+    QStringList tables = StoreTables(db);
+    tables.sort(Qt::CaseInsensitive);
+    for (const QString &t : tables) {
+        const QSqlRecord columns = db.record(t);
+        QStringList names, order;
+        for (int i = 0; i < columns.count(); ++i) {
+            names << columns.fieldName(i) + " " + QMetaType(columns.field(i).metaType()).name();
+            order << QString::number(i + 1);
+        }
+        out += t + "(" + names.join(", ") + ")\n";
+        QSqlQuery rows = RunSql(db, "select * from " + t + " order by " + order.join(','));
         while (rows.next()) {
             QStringList cells;
             for (int i = 0; i < rows.record().count(); ++i)
@@ -56,6 +66,8 @@ private slots:
     {
         TestDataFile fresh;
         TestDataFile f;
+        if (IsServerStore(f.db()))
+            QSKIP("an earlier release kept its data in a data file only");
         f.data().Disconnect();
         MakeEarlierReleaseFile(DataFilePath(f.home()));
         f.data().Connect(DataFilePath(f.home()));
@@ -96,6 +108,8 @@ private slots:
     {
         TestDataFile fresh;
         TestDataFile f;
+        if (IsServerStore(f.db()))
+            QSKIP("an earlier release kept its data in a data file only");
         f.data().Disconnect();
         MakeEarlierReleaseFile(DataFilePath(f.home()));
         f.data().Connect(DataFilePath(f.home()));
@@ -117,6 +131,8 @@ private slots:
     void columnInAnotherLetterCaseCounts()
     {
         TestDataFile f;
+        if (IsServerStore(f.db()))
+            QSKIP("an earlier release kept its data in a data file only");
         f.data().Disconnect();
         MakeEarlierReleaseFile(DataFilePath(f.home()));
         f.data().Connect(DataFilePath(f.home()));
@@ -128,6 +144,8 @@ private slots:
     void resumesAfterAFailedStep()
     {
         TestDataFile f;
+        if (IsServerStore(f.db()))
+            QSKIP("an earlier release kept its data in a data file only");
         f.data().Disconnect();
         MakeEarlierReleaseFile(DataFilePath(f.home()));
         f.data().Connect(DataFilePath(f.home()));

@@ -326,7 +326,7 @@ private slots:
         }
         const QString copper = lines[0].mid(2), pvc = lines[1].mid(4);
         QCOMPARE(stored(f, 1),
-                 "1:11:" + copper + ":" + copper + ":" + copper + ":0.0,2:12:" + pvc + ":" + pvc + ":" + pvc + ":0.0");
+                 "1:11:" + copper + ":" + copper + ":" + copper + ":0,2:12:" + pvc + ":" + pvc + ":" + pvc + ":0");
         QCOMPARE(quotaColumn(w, 4), (QStringList{"铜", "PVC"}));  // the list shows the new lines
     }
 
