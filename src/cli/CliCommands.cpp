@@ -171,10 +171,7 @@ int cmdBackup(CliContext &c)
     TfrmData data;
     connectExisting(data, c, Schema::AnyRelease);
     const QString target = QFileInfo(c.args.first()).absoluteFilePath();
-    if (IsServerStore(data.db()))
-        CopyStoreToNewFile(data.db(), target);  // a server's backup is a data file restore takes
-    else
-        BackupDataFile(data, target);
+    BackupDataFile(data, target);
     return 0;
 }
 

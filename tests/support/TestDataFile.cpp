@@ -79,6 +79,14 @@ TestDataFile::~TestDataFile()
     DropTestDatabase(m_serverDatabase);
 }
 
+QStringList TestDataFile::cliArgs() const
+{
+    QStringList args{QStringLiteral("--home"), home()};
+    if (!m_serverDatabase.isEmpty())
+        args << QStringLiteral("--db") << m_serverDatabase;
+    return args;
+}
+
 QVariant TestDataFile::value(const QString &sql, const QVariantList &values) const
 {
     return SqlScalar(db(), sql, values);

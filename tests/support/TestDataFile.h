@@ -10,6 +10,7 @@
 #include "core/uniData.h"
 
 #include <QSqlDatabase>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -25,6 +26,8 @@ public:
     QString path(const QString &relative) const { return m_dir.filePath(relative); }
     // The home's data file, or the server database's url.
     QString location() const { return m_data.DataFile(); }
+    // The arguments that point tandrel-cli at this home and its data.
+    QStringList cliArgs() const;
 
     // The first value of a query, for short checks.
     QVariant value(const QString &sql, const QVariantList &values = {}) const;

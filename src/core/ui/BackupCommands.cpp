@@ -5,7 +5,6 @@
 #include "core/Restore.h"
 #include "core/SqlDialect.h"
 #include "core/SqlUtil.h"
-#include "core/StoreCopy.h"
 #include "core/SysParameters.h"
 #include "core/uniData.h"
 #include "core/uniType.h"
@@ -49,10 +48,7 @@ bool BackupToFile(TfrmData &data, const QString &file, QWidget *parent)
 {
     try {
         WaitCursor wait;
-        if (IsServerStore(data.db()))
-            CopyStoreToNewFile(data.db(), file);  // a server's backup is a data file restore takes
-        else
-            BackupDataFile(data, file);
+        BackupDataFile(data, file);
     } catch (const DbError &e) {
         showFailure(e, parent);
         return false;
@@ -77,28 +73,14 @@ void RunRestoreCommand(TfrmData &data, QWidget *parent)
 
 bool RestoreFromFile(TfrmData &data, const QString &file, QWidget *parent)
 {
-    if (IsServerStore(data.db())) {
-        if (!AskYesNo(QStringLiteral("确实要用备份文件【%1】还原服务器上的数据吗？\n服务器上现在的数据将被替换，"
-                                     "其他用户打开的窗口需要重新打开。")
-                          .arg(QDir::toNativeSeparators(file)),
-                      AppTexts::MessageTitle, parent))
-            return false;
-        try {
-            WaitCursor wait;
-            RestoreServerFromFile(data.db(), file);
-        } catch (const DbError &e) {
-            showFailure(e, parent);
-            return false;
-        }
-        RunGuarded(parent, [&data] { LoadSysParas(data.db(), SysParas.AppPath, SysParas); });
-        emit DataFileEvents::instance()->replaced();
-        ShowInformation(QStringLiteral("数据还原完成。"), AppTexts::MessageTitle, parent);
-        return true;
-    }
-    const QString kept = KeptFileName(data.DataFile(), QDateTime::currentDateTime());
-    if (!AskYesNo(QStringLiteral("确实要用备份文件【%1】还原数据吗？\n当前的数据将保留为【%2】。")
-                      .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(kept)),
-                  AppTexts::MessageTitle, parent))
+    // A server keeps no file of the replaced data.
+    const bool server = IsServerStore(data.db());
+    const QString kept = server ? QString() : KeptFileName(data.DataFile(), QDateTime::currentDateTime());
+    const QString question = server ? QStringLiteral("确实要用备份文件【%1】还原数据吗？\n服务器上的当前数据将被替换。")
+                                          .arg(QDir::toNativeSeparators(file))
+                                    : QStringLiteral("确实要用备份文件【%1】还原数据吗？\n当前的数据将保留为【%2】。")
+                                          .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(kept));
+    if (!AskYesNo(question, AppTexts::MessageTitle, parent))
         return false;
     QString keptAs;
     try {
