@@ -97,8 +97,7 @@ private slots:
         ReplaceMetalPrice(f.db(), Metal::Copper, QDate(2026, 3, 2), price(Metal::Copper, "2026-03-05", 73500));
         QCOMPARE(days(LoadMetalPrices(f.db(), Metal::Copper)), QStringList({"2026-03-05=73500"}));
         // An edit that fails keeps the old price.
-        RunSql(f.db(), "create trigger refuse_high before insert on cqmetalprice when new.FPrice>100000 "
-                       "begin select raise(abort, 'refused'); end");
+        RefuseWrites(f.db(), "refuse_high", "before insert on cqmetalprice", "new.FPrice>100000");
         QVERIFY_THROWS_EXCEPTION(DbError, ReplaceMetalPrice(f.db(), Metal::Copper, QDate(2026, 3, 5),
                                                             price(Metal::Copper, "2026-03-06", 200000)));
         QCOMPARE(days(LoadMetalPrices(f.db(), Metal::Copper)), QStringList({"2026-03-05=73500"}));
