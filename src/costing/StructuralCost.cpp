@@ -56,10 +56,14 @@ QString StructuralCost(const QSqlDatabase &db, const QString &model, const QStri
                          {product});
     double sum = 0;
     while (q.next()) {
+        // A stored number is read as it is; only other values can be blank or no number.
+        const QVariant stored = q.value(0);
+        const int type = stored.typeId();
+        const bool number = type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int;
         bool ok = true;
-        const double price = q.value(0).toString().isEmpty() ? 0 : q.value(0).toDouble(&ok);
+        const double price = !number && stored.toString().isEmpty() ? 0 : stored.toDouble(&ok);
         if (!ok)
-            throw DbError(QStringLiteral("原材料价格“%1”不是有效的数字。").arg(q.value(0).toString()));
+            throw DbError(QStringLiteral("原材料价格“%1”不是有效的数字。").arg(stored.toString()));
         const double quantity = q.value(1).toDouble();
         sum += withWaste ? price * quantity * (q.value(2).toDouble() / 100 + 1) : price * quantity;
     }
