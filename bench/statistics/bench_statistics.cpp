@@ -275,7 +275,9 @@ int main(int argc, char **argv)
             // Other programs share the machine: each side's best of a few runs counts.
             qint64 bareNs = std::numeric_limits<qint64>::max(), buildNs = bareNs, plainNs = bareNs;
             qsizetype rows = 0;
-            const bool allDates = p.from <= QDate(2000, 1, 1);
+            // The summaries per customer and contract, invoicing or invoice cover all time.
+            const bool allDates =
+                p.from <= QDate(2000, 1, 1) || !StatVariantOf(info.view).statement.contains(QStringLiteral("{dates}"));
             for (int run = 0; run < kRuns; ++run) {
                 QElapsedTimer timer;
                 timer.start();

@@ -15,7 +15,8 @@ namespace {
 sqlite3_stmt *unreadSqliteStatement(const QSqlQuery &query)
 {
     if (!query.isActive() || query.at() != QSql::BeforeFirstRow || !query.driver() ||
-        query.driver()->dbmsType() != QSqlDriver::SQLite)
+        query.driver()->dbmsType() != QSqlDriver::SQLite ||
+        query.numericalPrecisionPolicy() != QSql::LowPrecisionDouble)  // the driver's values as appendField takes them
         return nullptr;
     const QVariant handle = query.result()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)

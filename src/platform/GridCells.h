@@ -71,8 +71,11 @@ public:
     void appendCell(QStringView text)
     {
         GridRow &r = m_rows.back();
-        if (r.storedCells() < m_columnCount)
-            r.appendCell(text);
+        if (r.storedCells() >= m_columnCount)
+            return;
+        r.appendCell(text);
+        if (!quiet())
+            cellChanged(r.storedCells(), rowCount());
     }
 
     // --- rows and columns -------------------------------------------------

@@ -109,6 +109,7 @@ private slots:
         GridCells grid;
         QSqlQuery q = RunSql(db, sql);
         FillGridFromQuery(db, grid, q, QStringLiteral("fillcheck"));
+        QVERIFY(!q.isActive());  // read from its statement and finished
         QCOMPARE(grid.rowCount(), int(values.size()));
         for (int row = 1; row <= grid.rowCount(); ++row) {
             QCOMPARE(grid.cell(0, row), QString::number(row));
