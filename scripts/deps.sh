@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql qt6-charts-dev libqt6opengl6-dev libgl-dev qt6-translations-l10n
   postgresql postgresql-contrib
   libxlsxwriter-dev zlib1g-dev libfreexl-dev
-  fonts-noto-cjk sqlite3 xvfb xauth
+  fonts-noto-cjk sqlite3 libsqlite3-dev xvfb xauth
   poppler-utils libqpdf-dev
   libqrencode-dev zbar-tools
   librsvg2-bin help2man desktop-file-utils appstream file

@@ -105,7 +105,7 @@ int main(int argc, char **argv)
     }
     const double o = median(ours), b = median(base);
     std::printf(
-        "recalculate %d lines x %d quota lines: %.1f ms; bare statements: %.1f ms; ratio %.2f (target <= 1.5)\n",
+        "recalculate %d lines x %d quota lines: %.1f ms; bare statements: %.1f ms; ratio %.2f (target <= 1.2)\n",
         kLines, kQuotaLines, o, b, o / b);
     return 0;
 }

@@ -5,7 +5,7 @@
 //   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build --target bench_grid_fill
 //   QT_QPA_PLATFORM=offscreen build/bin/bench_grid_fill [rows]
 // It prints the time to a filled and laid-out grid as a ratio to the bare read
-// (target: at most 2), the peak memory of the fill (target: under 300 MB) and
+// (target: at most 1.1), the peak memory of the fill (target: under 300 MB) and
 // the time of one page of scrolling.
 
 #include "core/DataFile.h"
@@ -145,7 +145,7 @@ int main(int argc, char **argv)
     std::printf("rows %d x %d columns (%lld cells)\n", grid.cells().rowCount(), grid.cells().columnCount(),
                 static_cast<long long>(cells));
     std::printf("bare read into QStrings   %8.1f ms\n", read / 1e6);
-    std::printf("grid filled and laid out  %8.1f ms  ratio %.2f (target <= 2)\n", fill / 1e6, double(fill) / read);
+    std::printf("grid filled and laid out  %8.1f ms  ratio %.2f (target <= 1.1)\n", fill / 1e6, double(fill) / read);
     std::printf("peak memory after fill    %8.1f MB  (before fill %.1f MB; target < 300)\n", peak / 1024.0,
                 before / 1024.0);
     std::printf("one page of scrolling     %8.2f ms\n", pageMs);

@@ -211,7 +211,7 @@ int main(int argc, char **argv)
     const int rowsPerPage = (records + ours.pages - 1) / ours.pages;  // as many rows as the engine's pages hold
     const double base = direct(dir.path(), dataPath, ours.pages, rowsPerPage);
     std::printf("%d records, %d pages: engine %.0f ms (%.1f pages/s); direct QPainter %.0f ms (%.1f pages/s); "
-                "ratio %.2f (target <= 3)\n",
+                "ratio %.2f (target <= 1.3)\n",
                 records, ours.pages, ours.ms, ours.pages * 1000 / ours.ms, base, ours.pages * 1000 / base,
                 ours.ms / base);
     int smallPages = 0, largePages = 0;

@@ -17,6 +17,9 @@
 // argument makes a smaller or larger one). View names after the file build
 // only those views.
 //
+// The summaries are also measured against the plain grouped query of their
+// figures (last two columns; target at most 1.5).
+//
 // Targets: summaries at most 1.3, the records views (which fill a grid as the
 // grid benchmark does) at most 2, the receivables page at most 1.5 against one
 // grouped query. The receivables page asked as the old way did, two queries
@@ -140,6 +143,58 @@ qsizetype bare(const QSqlDatabase &db, StatView view, const StatConditions &c)
     return rows;
 }
 
+// The plain grouped query of a summary's figures: its group columns and the
+// same sums of the delivery lines, nothing else (no order, no condition but
+// the period's, none when the period spans all stored dates). Empty for the
+// views that are no such summary.
+QString plainGrouped(StatView view)
+{
+    QString group;
+    switch (view) {
+    case StatView::ByCustomer:
+        group = QStringLiteral("fcs");
+        break;
+    case StatView::ByProduct:
+        group = QStringLiteral("fname,fxinghao,fguige");
+        break;
+    case StatView::ByCustomerProduct:
+        group = QStringLiteral("fcs,fname,fxinghao,fguige,funit");
+        break;
+    case StatView::ByProductCustomer:
+        group = QStringLiteral("fname,fxinghao,fguige,funit,fcs");
+        break;
+    case StatView::ByCustomerContract:
+        group = QStringLiteral("fcs,fcontractno");
+        break;
+    case StatView::ByCustomerInvoicing:
+        group = QStringLiteral("fcs,finvoice");
+        break;
+    case StatView::ByCustomerInvoice:
+        group = QStringLiteral("fcs,fchepai");
+        break;
+    default:
+        return {};
+    }
+    return QStringLiteral("select %1,sum(fqty),sum(famount),sum(fqty*(fprice-fgrcb)),sum(fyslr),"
+                          "sum(fqty*(fprice-fgrcb)-fyslr) from cqsalebill%2 group by %1")
+        .arg(group);
+}
+
+qint64 plainRead(const QSqlDatabase &db, StatView view, const StatConditions &c, bool allDates)
+{
+    const QString sql = plainGrouped(view);
+    if (sql.isEmpty())
+        return 0;
+    QVariantList values;
+    if (!allDates)
+        values << c.from.toString(Qt::ISODate) << c.to.addDays(1).toString(Qt::ISODate);
+    QElapsedTimer timer;
+    timer.start();
+    qsizetype rows = 0;
+    bareRead(db, sql.arg(allDates ? QString() : QStringLiteral(" where fdate>=? and fdate<?")), values, &rows);
+    return timer.nsecsElapsed();
+}
+
 double target(StatView view)
 {
     switch (view) {
@@ -224,8 +279,8 @@ int main(int argc, char **argv)
         {"one year", QDate::fromString(BenchYearFrom, Qt::ISODate), QDate::fromString(BenchYearTo, Qt::ISODate)},
         {"all time", QDate(2000, 1, 1), QDate(2030, 12, 31)}};
 
-    std::printf("%-22s %-9s %9s %10s %10s %6s %7s\n", "view", "period", "rows", "build ms", "bare ms", "ratio",
-                "target");
+    std::printf("%-22s %-9s %9s %10s %10s %6s %7s %10s %6s\n", "view", "period", "rows", "build ms", "bare ms", "ratio",
+                "target", "plain ms", "ratio");
     QStringList only;
     for (int i = 2; i < argc; ++i)
         if (StatViewNamed(QString::fromLocal8Bit(argv[i])))
@@ -237,13 +292,17 @@ int main(int argc, char **argv)
         for (const auto &p : periods) {
             const StatConditions c = conditionsFor(info.view, p.from, p.to);
             // Other programs share the machine: each side's best of a few runs counts.
-            qint64 bareNs = std::numeric_limits<qint64>::max(), buildNs = bareNs;
+            qint64 bareNs = std::numeric_limits<qint64>::max(), buildNs = bareNs, plainNs = bareNs;
             qsizetype rows = 0;
+            // The summaries per customer and contract, invoicing or invoice cover all time.
+            const bool allDates =
+                p.from <= QDate(2000, 1, 1) || !StatVariantOf(info.view).statement.contains(QStringLiteral("{dates}"));
             for (int run = 0; run < kRuns; ++run) {
                 QElapsedTimer timer;
                 timer.start();
                 rows = bare(db, info.view, c);
                 bareNs = std::min(bareNs, timer.nsecsElapsed());
+                plainNs = std::min(plainNs, plainRead(db, info.view, c, allDates));
 
                 auto *grid = new StringGrid;
                 grid->resize(1280, 800);
@@ -261,10 +320,13 @@ int main(int argc, char **argv)
             const double ratio = double(buildNs) / double(std::max<qint64>(bareNs, 1));
             const bool met = target(info.view) == 0 || ratio <= target(info.view);
             allMet = allMet && met;
-            std::printf("%-22s %-9s %9lld %10.1f %10.1f %6.2f %7s%s\n", qPrintable(info.name), p.name,
+            const bool plain = !plainGrouped(info.view).isEmpty();
+            const double plainRatio = double(buildNs) / double(std::max<qint64>(plainNs, 1));
+            std::printf("%-22s %-9s %9lld %10.1f %10.1f %6.2f %7s %10s %6s%s\n", qPrintable(info.name), p.name,
                         static_cast<long long>(rows), buildNs / 1e6, bareNs / 1e6, ratio,
                         target(info.view) == 0 ? "-" : qPrintable(QString::number(target(info.view), 'f', 1)),
-                        met ? "" : "  !");
+                        plain ? qPrintable(QString::number(plainNs / 1e6, 'f', 1)) : "-",
+                        plain ? qPrintable(QString::number(plainRatio, 'f', 2)) : "-", met ? "" : "  !");
             std::fflush(stdout);
         }
     }

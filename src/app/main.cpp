@@ -1,25 +1,13 @@
 #include "app/AppErrors.h"
 #include "app/ProgramSetUp.h"
+#include "app/ProgramStart.h"
 #include "app/uniMain.h"
-#include "core/AppHome.h"
-#include "core/DataLocationSetting.h"
-#include "core/SqlUtil.h"
-#include "core/StoreLocation.h"
-#include "core/ui/StartupData.h"
 #include "core/uniData.h"
-#include "core/uniType.h"
-#include "costing/ui/uniMaterial.h"
+#include "platform/AppTexts.h"
 #include "platform/BringToFront.h"
 #include "platform/CommandGuard.h"
-#include "platform/ExportGridToExcel.h"
-#include "platform/MessageBoxes.h"
 #include "platform/SingleInstance.h"
-#include "report/designer/ReportWindows.h"
-#include "report/model/ReportError.h"
-#include "report/run/DefaultTemplates.h"
-#include "report/run/ReportRunTime.h"
 
-#include <QScreen>
 #include <cstdio>
 #include <cstring>
 
@@ -70,36 +58,13 @@ int main(int argc, char **argv)
     try {
         // A missing home or data file is made here on first start; a data
         // file that cannot be read is reported, with a restore offered.
-        const QString home = ResolveAppHome(app.arguments());
-        // --db or $TANDREL_DB for this start, else where the user's 数据位置 points.
-        QString location = ChosenDatabase(app.arguments());
-        if (location.isEmpty())
-            location = SavedDataLocation();
-        if (!ConnectAtStartup(data, home, location)) {
+        const std::unique_ptr<TfrmMain> main = StartProgram(data, app.arguments());
+        if (!main) {
             frmData = nullptr;
             return 0;
         }
-        SetExportFolder(home);
-        try {
-            InstallDefaultTemplates(home, InstalledShareFolder());
-        } catch (const ReportError &e) {
-            ShowWarning(e.message());  // printing needs them, everything else works
-        }
-        // The report engine's messages are boxes titled "警告".
-        SetDefaultReportMessageHandler([](const QString &text, TReportMessageKind kind) {
-            if (kind == TReportMessageKind::Warning)
-                ShowWarning(text, QStringLiteral("警告"));
-            else
-                ShowInformation(text, QStringLiteral("警告"));
-        });
-        InstallReportWindows();  // documents preview and print through the report windows
-        TfrmMain main(data);
-        QObject::connect(&instance, &SingleInstance::activationRequested, &main, [&main] { BringToFront(&main); });
-        // Fill the desktop also where no window manager maximises windows.
-        if (const QScreen *screen = QGuiApplication::primaryScreen())
-            main.setGeometry(screen->availableGeometry());
-        new TfrmMaterial(data.db(), &main);  // hidden until "原材价格"
-        main.showMaximized();
+        QObject::connect(&instance, &SingleInstance::activationRequested, main.get(),
+                         [window = main.get()] { BringToFront(window); });
         code = app.exec();
     } catch (...) {
         ShowCaughtError(nullptr, std::current_exception());

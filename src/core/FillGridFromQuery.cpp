@@ -3,7 +3,53 @@
 #include "core/SqlUtil.h"
 #include "platform/GridCells.h"
 
+#include <QSqlDriver>
 #include <QSqlRecord>
+#include <QSqlResult>
+#include <sqlite3.h>
+
+namespace {
+// The statement of a SQLite query that has been run and not read from: the
+// driver has stepped it onto its first row to learn the columns. Null for
+// another database, a query already read from, or an empty result.
+sqlite3_stmt *unreadSqliteStatement(const QSqlQuery &query)
+{
+    if (!query.isActive() || query.at() != QSql::BeforeFirstRow || !query.driver() ||
+        query.driver()->dbmsType() != QSqlDriver::SQLite ||
+        query.numericalPrecisionPolicy() != QSql::LowPrecisionDouble)  // the driver's values as appendField takes them
+        return nullptr;
+    const QVariant handle = query.result()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    sqlite3_stmt *statement = *static_cast<sqlite3_stmt *const *>(handle.constData());
+    return statement && sqlite3_stmt_busy(statement) ? statement : nullptr;
+}
+
+// Field i of the statement's row as the text query.value(i).toString() gives:
+// the driver's value by the stored type, turned into text the same way.
+void appendField(GridCells &grid, sqlite3_stmt *statement, int i)
+{
+    switch (sqlite3_column_type(statement, i)) {
+    case SQLITE_NULL:
+        grid.appendCell({});
+        break;
+    case SQLITE_INTEGER:
+        grid.appendCell(QString::number(sqlite3_column_int64(statement, i)));
+        break;
+    case SQLITE_FLOAT:
+        grid.appendCell(QVariant(sqlite3_column_double(statement, i)).toString());
+        break;
+    case SQLITE_BLOB:
+        grid.appendCell(QString::fromUtf8(static_cast<const char *>(sqlite3_column_blob(statement, i)),
+                                          sqlite3_column_bytes(statement, i)));
+        break;
+    default: {
+        const auto *text = static_cast<const QChar *>(sqlite3_column_text16(statement, i));
+        grid.appendCell(QStringView(text, sqlite3_column_bytes16(statement, i) / 2));
+    }
+    }
+}
+}  // namespace
 
 void FillGridFromQuery(const QSqlDatabase &db, GridCells &grid, QSqlQuery &query, const QString &table)
 {
@@ -46,14 +92,24 @@ void FillGridFromQuery(const QSqlDatabase &db, GridCells &grid, QSqlQuery &query
     }
 
     const int fields = std::min(query.record().count(), int(columns.size()));
-    int row = 0;
-    while (query.next()) {
-        ++row;
-        grid.insertRows(row);
-        grid.setCell(0, row, QString::number(row));
-        for (int j = 0; j < fields; ++j)
-            grid.setCell(j + 1, row, query.value(j).toString());
+    if (sqlite3_stmt *statement = unreadSqliteStatement(query)) {
+        // Read straight from the statement: no value of a cell is made twice.
+        int step = SQLITE_ROW;
+        for (; step == SQLITE_ROW; step = sqlite3_step(statement)) {
+            grid.appendRow();
+            for (int j = 0; j < fields; ++j)
+                appendField(grid, statement, j);
+        }
+        query.finish();  // the driver's own reading is left behind
+        if (step != SQLITE_DONE)
+            throw DbError(QStringLiteral("数据库操作失败，数据没有改变。"), QString::fromUtf8(sqlite3_errstr(step)));
+    } else {
+        while (query.next()) {
+            grid.appendRow();
+            for (int j = 0; j < fields; ++j)
+                grid.appendCell(query.value(j).toString());
+        }
     }
-    if (row == 0)
+    if (grid.rowCount() == 0)
         grid.setRowCount(1);
 }

@@ -7,8 +7,9 @@
 //  - data row r (from 1) gets r in column 0 and the record's fields as texts in
 //    columns 1, 2, ... (field j in column j + 1); a null field is empty;
 //  - an empty result leaves one empty row under the header.
-// Painting is suspended during the fill. Throws DbError when a width is not a
-// whole number.
+// Painting is suspended during the fill. A SQLite query not read from yet is
+// read straight from its statement and finished. Throws DbError when a width
+// is not a whole number or reading fails.
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

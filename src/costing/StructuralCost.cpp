@@ -4,6 +4,7 @@
 #include "platform/NumberFormat.h"
 
 #include <QStringList>
+#include <functional>
 
 // Stored texts may end in blanks (a full-width or no-break space typed with
 // them): they are cut as from the typed ones. The plain match, which the
@@ -25,6 +26,31 @@ namespace {
 
 // A price as the list shows it: the plain number with at most 15 significant digits.
 QString priceText(double price) { return QString::number(price, 'g', 15); }
+
+// Calls line for each quota line that sql (the product's id in its lowest
+// place) gives for the product FindProduct finds. The exact match is asked
+// inside the statement, so a product with lines costs one statement; else
+// the product is looked up first. Returns whether a product matched.
+bool forEachQuotaLine(const QSqlDatabase &db, const QString &sql, const QString &model, const QString &spec,
+                      const std::function<void(const QSqlQuery &)> &line)
+{
+    QSqlQuery q =
+        RunSql(db, sql.arg(QStringLiteral("(select FModelID from cqproduct where FXinghao=? and FGuige=? limit 1)")),
+               {model.trimmed(), spec.trimmed()});
+    bool any = false;
+    while (q.next()) {
+        any = true;
+        line(q);
+    }
+    if (any)
+        return true;
+    const qlonglong product = FindProduct(db, model, spec);
+    if (product == 0)
+        return false;
+    for (QSqlQuery p = RunSql(db, sql.arg(QStringLiteral("?")), {product}); p.next();)
+        line(p);
+    return true;
+}
 }  // namespace
 
 QString ConsumptionColumnName(const QString &setting)
@@ -42,42 +68,39 @@ QString StructuralCost(const QSqlDatabase &db, const QString &model, const QStri
         throw DbError(
             QStringLiteral("系统参数【国标还是实际消耗】的值“%1”不正确，应为 1 到 5，请在系统设置中重新选择。")
                 .arg(paras.ConsumptionColumn));
-    const qlonglong product = FindProduct(db, model, spec);
-    if (product == 0)
-        return {};
     const bool withWaste = paras.WasteInCost != QStringLiteral("0");
     // One joined query instead of one price look-up per line; a missing
     // material joins to no row and counts at 0.
-    QSqlQuery q = RunSql(db,
-                         QStringLiteral("select coalesce(m.FPrice,0), coalesce(c.%1,0), coalesce(c.FWasteRate,0) "
-                                        "from cqconsume c left join cqmaterial m on m.FItemID=c.FMaterialID "
-                                        "where c.FModelID=? order by c.FEntryID")
-                             .arg(column),
-                         {product});
+    const QString sql = QStringLiteral("select coalesce(m.FPrice,0), coalesce(c.%1,0), coalesce(c.FWasteRate,0) "
+                                       "from cqconsume c left join cqmaterial m on m.FItemID=c.FMaterialID "
+                                       "where c.FModelID=%2 order by c.FEntryID")
+                            .arg(column);
     double sum = 0;
-    while (q.next()) {
+    const bool found = forEachQuotaLine(db, sql, model, spec, [&](const QSqlQuery &q) {
+        // A stored number is read as it is; only other values can be blank or no number.
+        const QVariant stored = q.value(0);
+        const int type = stored.typeId();
+        const bool number = type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int;
         bool ok = true;
-        const double price = q.value(0).toString().isEmpty() ? 0 : q.value(0).toDouble(&ok);
+        const double price = !number && stored.toString().isEmpty() ? 0 : stored.toDouble(&ok);
         if (!ok)
-            throw DbError(QStringLiteral("原材料价格“%1”不是有效的数字。").arg(q.value(0).toString()));
+            throw DbError(QStringLiteral("原材料价格“%1”不是有效的数字。").arg(stored.toString()));
         const double quantity = q.value(1).toDouble();
         sum += withWaste ? price * quantity * (q.value(2).toDouble() / 100 + 1) : price * quantity;
-    }
+    });
+    if (!found)
+        return {};
     return FormatNumber(sum / 1000, paras.PriceFormat);
 }
 
 QString MaterialPriceText(const QSqlDatabase &db, const QString &model, const QString &spec)
 {
-    const qlonglong product = FindProduct(db, model, spec);
-    if (product == 0)
-        return {};
-    QSqlQuery q =
-        RunSql(db,
-               QStringLiteral("select m.FName, m.FPrice from cqconsume c join cqmaterial m on c.FMaterialID=m.FItemID "
-                              "where c.FModelID=? order by c.FEntryID"),
-               {product});
     QStringList parts;
-    while (q.next())
-        parts << q.value(0).toString() + QLatin1Char(':') + priceText(q.value(1).toDouble());
+    forEachQuotaLine(db,
+                     QStringLiteral("select m.FName, m.FPrice from cqconsume c join cqmaterial m on "
+                                    "c.FMaterialID=m.FItemID where c.FModelID=%1 order by c.FEntryID"),
+                     model, spec, [&](const QSqlQuery &q) {
+                         parts << q.value(0).toString() + QLatin1Char(':') + priceText(q.value(1).toDouble());
+                     });
     return parts.join(QLatin1Char(','));
 }

@@ -150,6 +150,18 @@ void GridCells::insertRows(int row, int count)
         m_model->endInsertRows();
 }
 
+void GridCells::appendRow()
+{
+    const int row = rowCount() + 1;
+    insertRows(row);
+    m_numbers.back() = QString::number(row);
+    GridRow &r = m_rows.back();
+    // About as long as the row before: one allocation for the row's texts.
+    r.reserve(m_columnCount, row > 1 ? m_rows[size_t(row) - 2].textLength() + 16 : 0);
+    if (!quiet())
+        emit m_model->headerDataChanged(Qt::Vertical, row - 1, row - 1);
+}
+
 void GridCells::removeRows(int row, int count)
 {
     if (!validDataRow(row) || count <= 0)

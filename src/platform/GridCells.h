@@ -64,6 +64,20 @@ public:
     // Writes 1, 2, 3 ... into column 0 of the data rows.
     void renumber();
 
+    // Fills append row by row: appendRow() adds a data row numbered with its
+    // place, then appendCell() writes columns 1, 2, ... of it in turn (texts
+    // past the last column are dropped). As insertRows and setCell, quicker.
+    void appendRow();
+    void appendCell(QStringView text)
+    {
+        GridRow &r = m_rows.back();
+        if (r.storedCells() >= m_columnCount)
+            return;
+        r.appendCell(text);
+        if (!quiet())
+            cellChanged(r.storedCells(), rowCount());
+    }
+
     // --- rows and columns -------------------------------------------------
     // Inserts count empty rows before row (rowCount() + 1 appends); they have
     // no number until renumber(). Rows carry their texts, colours, merges and

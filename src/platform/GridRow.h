@@ -39,6 +39,12 @@ public:
     // stored ones read as empty.
     QStringView cell(int i) const;
     void setCell(int i, QStringView text);
+    // Stores text as the cell after the stored ones (a fill's next cell).
+    void appendCell(QStringView text)
+    {
+        m_text.append(text);
+        m_ends.push_back(int(m_text.size()));
+    }
     int storedCells() const { return int(m_ends.size()); }
     int textLength() const { return int(m_text.size()); }
     // Room for a row being filled cell by cell, to spare reallocations.

@@ -12,8 +12,28 @@
 #include "statistics/StatFill.h"
 #include "statistics/StatStatement.h"
 
+#include <QRegularExpression>
+
 namespace {
 constexpr int kReceiptAmountColumn = 8;
+
+// The statement without its period when the period holds every line of the
+// table it narrows ("from T where 1=1{dates}"): the same rows, and the
+// grouping walks its own index instead of sorting the lines the date index
+// finds.
+QString withoutNeedlessPeriod(const QSqlDatabase &db, const QString &statement, const StatConditions &c)
+{
+    static const QRegularExpression dated(QStringLiteral("from (\\w+) where 1=1\\{dates\\}"));
+    const QRegularExpressionMatch m = dated.match(statement);
+    if (!m.hasMatch())
+        return statement;
+    const QVariant outside =
+        SqlScalar(db,
+                  QStringLiteral("select 1 from %1 where fdate is null or fdate<? or fdate>=? limit 1")
+                      .arg(CheckIdentifier(m.captured(1))),
+                  {c.from.toString(Qt::ISODate), c.to.addDays(1).toString(Qt::ISODate)});
+    return outside.isValid() ? statement : QString(statement).remove(QStringLiteral("{dates}"));
+}
 
 void fillVariant(const QSqlDatabase &db, StatView view, const StatConditions &conditions, const StatFormats &formats,
                  GridCells &grid)
@@ -26,7 +46,7 @@ void fillVariant(const QSqlDatabase &db, StatView view, const StatConditions &co
         return;
     }
     QVariantList values;
-    const QString sql = ExpandStatement(variant.statement, conditions, values);
+    const QString sql = ExpandStatement(withoutNeedlessPeriod(db, variant.statement, conditions), conditions, values);
     QSqlQuery query = RunSql(db, sql, values);
     QueryRows rows(query);
     if (variant.grouped())

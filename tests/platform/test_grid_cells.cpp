@@ -10,6 +10,15 @@
 #include "GridFixture.h"
 
 namespace {
+// Column 0 and the data columns of a row.
+QStringList rowTexts(const GridCells &g, int row)
+{
+    QStringList t;
+    for (int c = 0; c <= g.columnCount(); ++c)
+        t << g.cell(c, row);
+    return t;
+}
+
 QStringList column(const GridCells &g, int col)
 {
     QStringList texts;
@@ -308,6 +317,28 @@ private slots:
         QCOMPARE(changed.count(), 0);
         QCOMPARE(reset.count(), 1);
         QCOMPARE(g.cell(1, 1000), QStringLiteral("1000"));
+    }
+
+    // Appended rows are numbered and read as rows set cell by cell; a text
+    // past the last column is dropped; outside an update each change shows.
+    void appendedRowsReadAsSetOnes()
+    {
+        GridCells g;
+        g.setColumnCount(3);
+        QSignalSpy inserted(g.tableModel(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(g.tableModel(), &QAbstractItemModel::dataChanged);
+        g.appendRow();
+        for (const char *t : {"甲", "", "x", "dropped"})
+            g.appendCell(QString::fromUtf8(t));
+        g.appendRow();
+        g.appendCell(u"乙");
+        QCOMPARE(g.rowCount(), 2);
+        QCOMPARE(rowTexts(g, 1), (QStringList{"1", "甲", "", "x"}));
+        QCOMPARE(rowTexts(g, 2), (QStringList{"2", "乙", "", ""}));
+        QCOMPARE(inserted.count(), 2);
+        QCOMPARE(changed.count(), 4);
+        g.setCell(2, 2, QStringLiteral("丙"));
+        QCOMPARE(rowTexts(g, 2), (QStringList{"2", "乙", "丙", ""}));
     }
 };
 

@@ -76,6 +76,55 @@ private slots:
         QVERIFY(grid.alignment(3, 1) & Qt::AlignLeft);
     }
 
+    // Each stored type shows as the driver's value does, on every row (the
+    // first row comes to the fill already read by the driver); a query read
+    // from before the fill is filled from where it stands.
+    void fillShowsValuesAsTheDriverGivesThem()
+    {
+        TestDataFile data;
+        QSqlDatabase db = data.db();
+        RunSql(db, QStringLiteral("create table fillcheck(k integer, v)"));
+        const QVariantList values{QStringLiteral("电力电缆 YJV-3×240"),
+                                  QString(),
+                                  qlonglong(-9007199254740993LL),
+                                  0.1 + 0.2,
+                                  1e21,
+                                  -0.0,
+                                  68.5,
+                                  1.0 / 3,
+                                  QVariant(),
+                                  QByteArray("blob 字节")};
+        for (int i = 0; i < values.size(); ++i)
+            RunSql(db, QStringLiteral("insert into fillcheck values(?,?)"), {i, values.at(i)});
+        for (const char *f : {"k", "v"})
+            RunSql(db,
+                   QStringLiteral("insert into picxGridsetting(ftablename,ffieldname,fshowname,fwidth,falign,findex,"
+                                  "fhide) values('fillcheck',?,?,60,-1,?,0)"),
+                   {QString::fromLatin1(f), QString::fromLatin1(f), f[0] == 'k' ? 1 : 2});
+        const QString sql = QStringLiteral("select k, v from fillcheck order by k");
+        QStringList expected;
+        for (QSqlQuery q = RunSql(db, sql); q.next();)
+            expected << q.value(1).toString();
+
+        GridCells grid;
+        QSqlQuery q = RunSql(db, sql);
+        FillGridFromQuery(db, grid, q, QStringLiteral("fillcheck"));
+        QVERIFY(!q.isActive());  // read from its statement and finished
+        QCOMPARE(grid.rowCount(), int(values.size()));
+        for (int row = 1; row <= grid.rowCount(); ++row) {
+            QCOMPARE(grid.cell(0, row), QString::number(row));
+            QCOMPARE(grid.cell(1, row), QString::number(row - 1));
+            QCOMPARE(grid.cell(2, row), expected.at(row - 1));
+        }
+
+        QSqlQuery read = RunSql(db, sql);
+        QVERIFY(read.next());
+        FillGridFromQuery(db, grid, read, QStringLiteral("fillcheck"));
+        QCOMPARE(grid.rowCount(), int(values.size()) - 1);
+        QCOMPARE(grid.cell(2, 1), expected.at(1));
+        QCOMPARE(grid.cell(2, grid.rowCount()), expected.last());
+    }
+
     void emptyResultLeavesOneEmptyRow()
     {
         TestDataFile data;

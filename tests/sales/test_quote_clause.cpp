@@ -71,13 +71,17 @@ private slots:
         QuoteDocument quote = LoadQuote(f.db(), r.saved.interId);
         quote.clause->base = 72150;
         quote.clause->baseFrom = quote.clause->baseTo = {};
+        // Each save goes on from the version the previous one stored, as the window does.
         r = SaveQuote(f.db(), quote);
         QVERIFY(r.check.ok());
+        quote.version = r.saved.version;
         QCOMPARE(clauseRows(f), 1);
         QCOMPARE(LoadQuote(f.db(), quote.interId).clause->base, 72150.0);
 
         quote.clause.reset();
-        QVERIFY(SaveQuote(f.db(), quote).check.ok());
+        r = SaveQuote(f.db(), quote);
+        QVERIFY(r.check.ok());
+        quote.version = r.saved.version;
         QCOMPARE(clauseRows(f), 0);
         QVERIFY(!LoadQuote(f.db(), quote.interId).clause);
 

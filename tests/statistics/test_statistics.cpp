@@ -99,6 +99,34 @@ private slots:
         QCOMPARE(got, values);
     }
 
+    // A period that holds every dated line counts each of them once, and a
+    // line without a date still stays out, as in any other period.
+    void periodHoldingEveryLine_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("records") << int(StatView::Records) << 3 << QStringList{"2009-03-01", "2009-03-31"};
+        QTest::newRow("by customer") << int(StatView::ByCustomer) << 2 << QStringList{"2.00"};
+        QTest::newRow("customer and product") << int(StatView::ByCustomerProduct) << 6 << QStringList{"2.00"};
+    }
+    void periodHoldingEveryLine()
+    {
+        QFETCH(int, view);
+        QFETCH(int, col);
+        QFETCH(QStringList, values);
+        TestDataFile file;
+        AddBillLine(file.db(), 1, 1, "2009-03-01", "甲", 1, 1);
+        AddBillLine(file.db(), 2, 1, "2009-03-31", "甲", 1, 1);
+        const StatConditions periods[] = {period("2000-01-01", "2030-12-31"), period("2009-03-01", "2009-03-31")};
+        for (const StatConditions &c : periods)
+            QCOMPARE(column(*build(file, StatView(view), c), col), values);
+        AddBillLine(file.db(), 3, 1, QString(), "甲", 1, 1);
+        InsertRow(file.db(), "cqsalebill", {{"FInterID", 4}, {"FEntryID", 1}, {"fcs", "甲"}, {"fqty", 5}});
+        for (const StatConditions &c : periods)
+            QCOMPARE(column(*build(file, StatView(view), c), col), values);
+    }
+
     // The condition box finds its text as typed, anywhere in the name; a quote,
     // "%" or "_" is an ordinary character and never breaks the statement.
     // clang-format off

@@ -81,8 +81,9 @@ public:
     void wrapParagraph(int start, int end) const
     {
         // Most cells hold one line that fits: measured once, not run by run.
-        if (advance(start, end) <= m_width) {
-            addLine(start, end);
+        const qreal whole = advance(start, end);
+        if (whole <= m_width) {
+            addLine(start, end, whole);
             return;
         }
         int lineStart = start;
@@ -139,12 +140,13 @@ private:
         return start;
     }
 
-    void addLine(int start, int end) const
+    // measured: the advance of start … end when known.
+    void addLine(int start, int end, qreal measured = -1) const
     {
         int inkEnd = end;
         while (inkEnd > start && isBlank(m_text.at(inkEnd - 1).unicode()))
             --inkEnd;
-        m_lines.push_back({start, end - start, advance(start, inkEnd)});
+        m_lines.push_back({start, end - start, inkEnd == end && measured >= 0 ? measured : advance(start, inkEnd)});
     }
 
     const QString &m_text;

@@ -9,7 +9,7 @@
 #include <QHash>
 #include <QRawFont>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QSet>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -192,45 +192,89 @@ private:
 };
 }  // namespace
 
+namespace {
+// Where the file's last cross-reference section starts, from its tail.
+qint64 lastXrefOffset(QFile &file)
+{
+    const qint64 tail = qMin<qint64>(file.size(), 1024);
+    if (!file.seek(file.size() - tail))
+        return -1;
+    const QByteArray end = file.read(tail);
+    const qsizetype at = end.lastIndexOf("startxref");
+    if (at < 0)
+        return -1;
+    bool ok = false;
+    const qint64 offset = end.mid(at + 9).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
+    return ok ? offset : -1;
+}
+
+struct MendedMap {
+    int id = 0;
+    int generation = 0;
+    QByteArray cmap;
+};
+}  // namespace
+
+// The mended maps are appended as an update of the file (new versions of
+// their objects, a cross-reference section for them and a trailer pointing
+// back to the previous one), as PDF allows: the pages and fonts stay where
+// the writer put them, and the work and memory do not grow with the pages.
 void MendPdfTextLayer(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ReportError(QStringLiteral("无法读取文件：%1（%2）").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    file.close();
-
-    QpdfDocument doc(path);
-    qpdf_data q = doc.get();
-    doc.check(qpdf_read_memory(q, "report", bytes.constData(), (unsigned long long)(bytes.size()), nullptr));
-    const int size = qpdf_oh_get_int_value_as_int(q, qpdf_oh_get_key(q, qpdf_get_trailer(q), "/Size"));
-    bool changed = false;
-    for (int id = 1; id < size; ++id) {
-        const qpdf_oh object = qpdf_get_object_by_id(q, id, 0);
-        if (!qpdf_oh_is_dictionary(q, object) || !qpdf_oh_has_key(q, object, "/ToUnicode"))
-            continue;
-        const qpdf_oh map = qpdf_oh_get_key(q, object, "/ToUnicode");
-        if (!qpdf_oh_is_stream(q, map))
-            continue;
-        unsigned char *data = nullptr;
-        size_t length = 0;
-        doc.check(qpdf_oh_get_stream_data(q, map, qpdf_dl_generalized, nullptr, &data, &length));
-        const std::unique_ptr<unsigned char, decltype(&std::free)> owned(data, &std::free);
-        const QByteArray mendedMap =
-            MendToUnicodeMap(QByteArray(reinterpret_cast<const char *>(data), qsizetype(length)), IdeographOfRadical);
-        if (mendedMap.isEmpty())
-            continue;
-        qpdf_oh_replace_stream_data(q, map, reinterpret_cast<const unsigned char *>(mendedMap.constData()),
-                                    size_t(mendedMap.size()), qpdf_oh_new_null(q), qpdf_oh_new_null(q));
-        changed = true;
+    std::vector<MendedMap> maps;
+    QByteArray trailer;
+    {
+        QpdfDocument doc(path);
+        qpdf_data q = doc.get();
+        doc.check(qpdf_read(q, QFile::encodeName(path).constData(), nullptr));
+        const int size = qpdf_oh_get_int_value_as_int(q, qpdf_oh_get_key(q, qpdf_get_trailer(q), "/Size"));
+        QSet<int> seen;
+        for (int id = 1; id < size; ++id) {
+            const qpdf_oh object = qpdf_get_object_by_id(q, id, 0);
+            if (!qpdf_oh_is_dictionary(q, object) || !qpdf_oh_has_key(q, object, "/ToUnicode"))
+                continue;
+            const qpdf_oh map = qpdf_oh_get_key(q, object, "/ToUnicode");
+            if (!qpdf_oh_is_stream(q, map) || !qpdf_oh_is_indirect(q, map))
+                continue;
+            const int mapId = qpdf_oh_get_object_id(q, map);
+            if (seen.contains(mapId))
+                continue;
+            seen.insert(mapId);
+            unsigned char *data = nullptr;
+            size_t length = 0;
+            doc.check(qpdf_oh_get_stream_data(q, map, qpdf_dl_generalized, nullptr, &data, &length));
+            const std::unique_ptr<unsigned char, decltype(&std::free)> owned(data, &std::free);
+            QByteArray mendedMap = MendToUnicodeMap(QByteArray(reinterpret_cast<const char *>(data), qsizetype(length)),
+                                                    IdeographOfRadical);
+            if (!mendedMap.isEmpty())
+                maps.push_back({mapId, qpdf_oh_get_generation(q, map), std::move(mendedMap)});
+        }
+        if (maps.empty())
+            return;
+        trailer = qpdf_oh_unparse(q, qpdf_get_trailer(q));
     }
-    if (!changed)
-        return;
-    doc.check(qpdf_init_write_memory(q));
-    qpdf_set_decode_level(q, qpdf_dl_none);  // the pages' streams stay as written
-    doc.check(qpdf_write(q));
-    const QByteArray result(reinterpret_cast<const char *>(qpdf_get_buffer(q)), qsizetype(qpdf_get_buffer_length(q)));
-    QSaveFile save(path);
-    if (!save.open(QIODevice::WriteOnly) || save.write(result) != result.size() || !save.commit())
-        throw ReportError(QStringLiteral("无法写入文件：%1（%2）").arg(path, save.errorString()));
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        throw ReportError(QStringLiteral("无法写入文件：%1（%2）").arg(path, file.errorString()));
+    const qint64 previous = lastXrefOffset(file);
+    if (previous < 0 || !trailer.contains(">>"))
+        throw ReportError(QStringLiteral("无法写入文件：%1").arg(path), QStringLiteral("no cross-reference table"));
+    QByteArray update = "\n";
+    QByteArray xref = "xref\n";
+    for (const MendedMap &m : maps) {
+        const qint64 offset = file.size() + update.size();
+        xref += QByteArray::number(m.id) + " 1\n" + QByteArray::number(offset).rightJustified(10, '0') + ' ' +
+                QByteArray::number(m.generation).rightJustified(5, '0') + " n\r\n";
+        update += QByteArray::number(m.id) + ' ' + QByteArray::number(m.generation) + " obj\n<< /Length " +
+                  QByteArray::number(m.cmap.size()) + " >>\nstream\n" + m.cmap + "\nendstream\nendobj\n";
+    }
+    const qint64 xrefAt = file.size() + update.size();
+    // Qt's writer makes one section; a file updated before points back to its last.
+    static const QRegularExpression prev(QStringLiteral("/Prev\\s+\\d+"));
+    trailer = QString::fromLatin1(trailer).remove(prev).toLatin1();
+    trailer.insert(trailer.lastIndexOf(">>"), " /Prev " + QByteArray::number(previous) + ' ');
+    update += xref + "trailer\n" + trailer + "\nstartxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
+    if (!file.seek(file.size()) || file.write(update) != update.size() || !file.flush())
+        throw ReportError(QStringLiteral("无法写入文件：%1（%2）").arg(path, file.errorString()));
 }

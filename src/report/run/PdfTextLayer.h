@@ -14,8 +14,8 @@
 #include <functional>
 
 // Every ToUnicode map of the PDF file at path names the unified ideograph
-// where it named a radical or stroke. The file is replaced only when
-// something changed. Throws ReportError when the file cannot be read or
+// where it named a radical or stroke. The mended maps are appended to the
+// file as an update of it, only when something changed. Throws ReportError when the file cannot be read or
 // written.
 void MendPdfTextLayer(const QString &path);
 
