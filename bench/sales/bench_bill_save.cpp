@@ -6,8 +6,14 @@
 // recomputation of every quote line's delivered quantity is measured once.
 //
 // Run: build-release/bin/bench_bill_save [rounds] [bill lines] [quote lines]
+// With TANDREL_DB set to the url of an empty server database, the data file
+// is migrated there and both sides run on the server.
 #include "SalesHistory.h"
+#include "core/SqlDialect.h"
 #include "core/SqlUtil.h"
+#include "core/StoreCopy.h"
+#include "core/StoreLocation.h"
+#include "core/uniData.h"
 #include "sales/BillDocument.h"
 #include "sales/DeliveredQuantities.h"
 #include "support/TestDataFile.h"
@@ -59,7 +65,7 @@ double bare(const QSqlDatabase &db, const BillDocument &bill, int interId)
 {
     QElapsedTimer timer;
     timer.start();
-    QSqlQuery(db).exec("BEGIN IMMEDIATE");
+    QSqlQuery(db).exec(IsServerStore(db) ? "BEGIN" : "BEGIN IMMEDIATE");
     QSqlQuery q(db);
     q.prepare(kInsert);
     int entry = 0;
@@ -129,15 +135,26 @@ int main(int argc, char **argv)
     std::printf("data file of %d bill lines and %d quote lines written in %.1f s\n", size.billLines, size.quoteLines,
                 timer.nsecsElapsed() / 1e9);
 
+    TfrmData server;
+    QSqlDatabase db = f.db();
+    if (const QString url = qEnvironmentVariable("TANDREL_DB"); IsServerUrl(url)) {
+        timer.restart();
+        MigrateStore(f.db(), url);
+        server.Connect(url);
+        db = server.db();
+        RunSql(db, QStringLiteral("analyze"));
+        std::printf("migrated to %s in %.1f s\n", qPrintable(ShownStore(url)), timer.nsecsElapsed() / 1e9);
+    }
+
     timer.restart();
-    UpdateDeliveredQuantities(f.db());
+    UpdateDeliveredQuantities(db);
     const double full = timer.nsecsElapsed() / 1e6;
 
     std::vector<double> o, b;
     for (int i = 0; i < rounds; ++i) {
-        const BillDocument bill = importedBill(f.db(), i);
-        b.push_back(bare(f.db(), bill, 10000000 + i));
-        o.push_back(ours(f.db(), bill));
+        const BillDocument bill = importedBill(db, i);
+        b.push_back(bare(db, bill, 10000000 + i));
+        o.push_back(ours(db, bill));
     }
     const double om = median(o), bm = median(b);
     std::printf("recompute every quote line's delivered quantity: %.1f ms (once)\n", full);

@@ -10,6 +10,9 @@
 //   cmake --build build --target bench_statistics stat_bench_data
 //   build/bin/stat_bench_data /tmp/statbench.db          (once; about a minute)
 //   QT_QPA_PLATFORM=offscreen build/bin/bench_statistics /tmp/statbench.db
+// With TANDREL_DB set to a server's url (postgresql://USER@HOST[:PORT]/DATABASE),
+// the file is first migrated into that database when it holds no tables, and
+// both sides run on the server.
 // Without a file it makes one in a temporary folder first (SCALE as a second
 // argument makes a smaller or larger one). View names after the file build
 // only those views.
@@ -24,7 +27,10 @@
 
 #include "StatBenchData.h"
 
+#include "core/SqlDialect.h"
 #include "core/SqlUtil.h"
+#include "core/StoreCopy.h"
+#include "core/StoreLocation.h"
 #include "core/SysParameters.h"
 #include "core/uniData.h"
 #include "core/uniFunction.h"
@@ -240,6 +246,19 @@ int main(int argc, char **argv)
     }
     TfrmData data;
     data.Connect(file);
+    if (const QString server = qEnvironmentVariable("TANDREL_DB"); IsServerUrl(server)) {
+        TfrmData target;
+        target.Connect(server);
+        if (StoreTables(target.db()).isEmpty()) {
+            target.Disconnect();
+            std::printf("migrating into %s ...\n", qPrintable(ShownStore(server)));
+            std::fflush(stdout);
+            MigrateStore(data.db(), server);
+        }
+        data.Connect(server);
+        // The server's planner needs its statistics of the new tables.
+        RunSql(data.db(), QStringLiteral("analyze"));
+    }
     const QSqlDatabase db = data.db();
     LoadSysParas(db, QFileInfo(file).absolutePath(), SysParas);
     const StatFormats formats = StatFormats::FromParameters();
@@ -315,7 +334,7 @@ int main(int argc, char **argv)
     // The receivables page as the old way asked: two statements per row, with
     // the indexes, and without them (a data file of an earlier release) over a
     // few rows, inside a transaction that is rolled back.
-    {
+    if (!IsServerStore(db)) {
         QStringList names;
         QVariantList values;
         const QString list = ExpandStatement(StatVariantOf(StatView::ReceivablesCustomer).statement, {}, values);

@@ -2,6 +2,8 @@
 
 #include "app/uniMain.h"
 #include "core/AppHome.h"
+#include "core/DataLocationSetting.h"
+#include "core/StoreLocation.h"
 #include "core/ui/StartupData.h"
 #include "core/uniData.h"
 #include "platform/ExportGridToExcel.h"
@@ -17,7 +19,11 @@
 std::unique_ptr<TfrmMain> StartProgram(TfrmData &data, const QStringList &arguments, bool askLogin)
 {
     const QString home = ResolveAppHome(arguments);
-    if (!ConnectAtStartup(data, home))
+    // --db or $TANDREL_DB for this start, else where the user's 数据位置 points.
+    QString location = ChosenDatabase(arguments);
+    if (location.isEmpty())
+        location = SavedDataLocation();
+    if (!ConnectAtStartup(data, home, location))
         return nullptr;
     SetExportFolder(home);
     try {

@@ -3,6 +3,7 @@
 #include "core/DataFileEvents.h"
 #include "core/LoginCheck.h"
 #include "core/SqlUtil.h"
+#include "core/StoreLocation.h"
 #include "core/ui/BackupCommands.h"
 #include "core/ui/UNILOGIN.h"
 #include "core/ui/UNISYSSETTING.h"
@@ -363,8 +364,11 @@ void TfrmMain::ShowLoggedIn()
 
 void TfrmMain::showUser()
 {
+    // Which store is open: clerks of one office see the server they share.
+    const QString store =
+        IsServerUrl(m_data.DataFile()) ? ShownStore(m_data.DataFile()) : QStringLiteral("本机数据文件");
     setWindowTitle(SysParas.Title + QStringLiteral(" - ") + SysParas.UserName + QStringLiteral(" - ") +
-                   SysParas.LatinTitle);
+                   SysParas.LatinTitle + QStringLiteral(" [") + store + QLatin1Char(']'));
     m_panels.at(1)->setFixedWidth(UserPanelWidth(SysParas.UserName));
     m_panels.at(1)->setText(SysParas.UserName);
 }

@@ -15,7 +15,10 @@
 #include "core/DataFile.h"
 #include "core/DemoData.h"
 #include "core/Restore.h"
+#include "core/SqlDialect.h"
 #include "core/SqlUtil.h"
+#include "core/StoreCopy.h"
+#include "core/StoreLocation.h"
 #include "core/SysParameters.h"
 #include "core/UpgradeDatabase.h"
 #include "core/uniData.h"
@@ -31,19 +34,23 @@
 namespace {
 struct CliContext {
     QString home;
+    QString db;        // --db or $TANDREL_DB: a server's url or a data file; empty for the home's data file
     QStringList args;  // the command's own arguments
     QTextStream &out;
     QTextStream &err;
 };
 
 const QString kUsage = QStringLiteral(
-    "用法: tandrel-cli [--home DIR] 命令 [参数]\n"
+    "用法: tandrel-cli [--home DIR] [--db URL] 命令 [参数]\n"
     "      tandrel-cli --help | --version\n"
     "命令:\n"
     "  init [--demo]     新建数据文件（--demo 加入示例数据）\n"
     "  upgrade           升级数据库\n"
     "  backup FILE       备份数据文件到 FILE\n"
     "  restore FILE      从 FILE 还原数据文件\n"
+    "  migrate --to TARGET\n"
+    "                    把全部数据复制到 TARGET（空的 "
+    "postgresql://用户@主机[:端口]/数据库，或尚不存在的数据文件）并校验\n"
     "  cost MODEL SPEC   结构成本（第一行）和材料价格（第二行）\n"
     "  construct MODEL SPEC [--write]\n"
     "                    按结构计算每种材料的公斤/公里和外径；--write 写入该产品的消耗定额\n"
@@ -97,15 +104,23 @@ const QString kUsage = QStringLiteral(
 
 enum class Schema { MustBeCurrent, AnyRelease };
 
-// Connects to the existing data file of the home; throws when there is none,
-// and, unless the command works on any release's file, when the file is of an
-// earlier release (its statements would fail on the columns it lacks).
+// Where the data lives: --db, else the home's data file.
+QString locationOf(const CliContext &c) { return c.db.isEmpty() ? DataFilePath(c.home) : c.db; }
+
+// Connects to the existing data of the home or --db; throws when there is
+// none, and, unless the command works on any release's data, when the data
+// is of an earlier release (its statements would fail on the columns it lacks).
 void connectExisting(TfrmData &data, const CliContext &c, Schema schema = Schema::MustBeCurrent)
 {
-    const QString file = DataFilePath(c.home);
-    if (!QFileInfo::exists(file))
-        throw DbError(QStringLiteral("数据文件不存在：%1（请先运行 init）").arg(file));
-    data.Connect(file);
+    const QString location = locationOf(c);
+    if (IsServerUrl(location)) {
+        data.Connect(location);
+        CheckServerHoldsProgramData(data.db(), location);
+    } else {
+        if (!QFileInfo::exists(location))
+            throw DbError(QStringLiteral("数据文件不存在：%1（请先运行 init）").arg(location));
+        data.Connect(location);
+    }
     if (schema == Schema::MustBeCurrent) {
         const QStringList missing = MissingSchemaParts(data.db());
         if (!missing.isEmpty())
@@ -118,18 +133,26 @@ void connectExisting(TfrmData &data, const CliContext &c, Schema schema = Schema
 int cmdInit(CliContext &c)
 {
     const bool demo = c.args.contains(QStringLiteral("--demo"));
-    const QString file = DataFilePath(c.home);
-    if (QFileInfo::exists(file))
-        throw DbError(QStringLiteral("数据文件已存在：%1").arg(file));
+    const QString location = locationOf(c);
+    const auto fill = [demo](const QSqlDatabase &db) {
+        if (demo)
+            AddDemoData(db);
+    };
+    if (IsServerUrl(location)) {
+        EnsureHomeFolders(c.home);
+        InstallDefaultTemplates(c.home, InstalledShareFolder());
+        CreateServerData(location, fill);
+        c.out << location << Qt::endl;
+        return 0;
+    }
+    if (QFileInfo::exists(location))
+        throw DbError(QStringLiteral("数据文件已存在：%1").arg(location));
     EnsureHomeFolders(c.home);
     // The templates first: the data file appears last, complete, so that its
     // presence means the whole home is there.
     InstallDefaultTemplates(c.home, InstalledShareFolder());
-    CreateDataFile(file, [demo](const QSqlDatabase &db) {
-        if (demo)
-            AddDemoData(db);
-    });
-    c.out << file << Qt::endl;
+    CreateDataFile(location, fill);
+    c.out << location << Qt::endl;
     return 0;
 }
 
@@ -147,7 +170,8 @@ int cmdBackup(CliContext &c)
         throw DbError(QStringLiteral("用法: tandrel-cli backup FILE"));
     TfrmData data;
     connectExisting(data, c, Schema::AnyRelease);
-    BackupDataFile(data, QFileInfo(c.args.first()).absoluteFilePath());
+    const QString target = QFileInfo(c.args.first()).absoluteFilePath();
+    BackupDataFile(data, target);
     return 0;
 }
 
@@ -155,13 +179,34 @@ int cmdRestore(CliContext &c)
 {
     if (c.args.size() != 1)
         throw DbError(QStringLiteral("用法: tandrel-cli restore FILE"));
+    const QString source = QFileInfo(c.args.first()).absoluteFilePath();
+    if (IsServerUrl(locationOf(c))) {
+        // An empty database may be restored into, so its tables are not asked for.
+        TfrmData data;
+        data.Connect(locationOf(c));
+        RestoreServerFromFile(data.db(), source);
+        c.out << QStringLiteral("数据已还原：") << ShownStore(locationOf(c)) << Qt::endl;
+        return 0;
+    }
     // The data file is not read first: a damaged one is what a restore is for.
-    const QString file = DataFilePath(c.home);
-    const QString kept = RestoreDataFileAt(file, QFileInfo(c.args.first()).absoluteFilePath());
+    const QString file = locationOf(c);
+    const QString kept = RestoreDataFileAt(file, source);
     if (kept.isEmpty())
         c.out << QStringLiteral("数据文件已还原：") << file << Qt::endl;
     else
         c.out << QStringLiteral("原数据文件已保留为：") << kept << Qt::endl;
+    return 0;
+}
+
+int cmdMigrate(CliContext &c)
+{
+    if (c.args.size() != 2 || c.args.at(0) != QStringLiteral("--to"))
+        throw AppError(QStringLiteral("用法: tandrel-cli migrate --to postgresql://用户@主机[:端口]/数据库|FILE"));
+    const QString target = IsServerUrl(c.args.at(1)) ? c.args.at(1) : QFileInfo(c.args.at(1)).absoluteFilePath();
+    TfrmData data;
+    connectExisting(data, c);
+    const StoreCopyResult copied = MigrateStore(data.db(), target);
+    c.out << QStringLiteral("已迁移 %1 个表，%2 行，校验一致").arg(copied.tables).arg(copied.rows) << Qt::endl;
     return 0;
 }
 
@@ -265,6 +310,7 @@ const std::pair<const char *, std::function<int(CliContext &)>> kCommands[] = {
     {"upgrade", cmdUpgrade},
     {"backup", cmdBackup},
     {"restore", cmdRestore},
+    {"migrate", cmdMigrate},
     {"cost", cmdCost},
     {"construct", cmdConstruct},
     {"knowledge", cmdKnowledge},
@@ -298,6 +344,9 @@ int RunCli(const QStringList &arguments, QTextStream &out, QTextStream &err)
             break;
         }
     }
+    const QString db = ChosenDatabase(args);
+    if (const qsizetype at = args.indexOf(QStringLiteral("--db")); at >= 0 && at + 1 < args.size())
+        args.remove(at, 2);
     if (args.isEmpty()) {
         err << kUsage;
         return 2;
@@ -315,7 +364,7 @@ int RunCli(const QStringList &arguments, QTextStream &out, QTextStream &err)
         if (command != QLatin1String(name))
             continue;
         CliContext context{ResolveAppHome(home.isEmpty() ? QStringList() : QStringList{QStringLiteral("--home"), home}),
-                           args, out, err};
+                           db.isEmpty() || IsServerUrl(db) ? db : QFileInfo(db).absoluteFilePath(), args, out, err};
         try {
             return run(context);
         } catch (const AppError &e) {

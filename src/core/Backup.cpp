@@ -3,7 +3,9 @@
 #include "core/FaultPoint.h"
 #include "core/FileLock.h"
 #include "core/FileReplace.h"
+#include "core/SqlDialect.h"
 #include "core/SqlUtil.h"
+#include "core/StoreCopy.h"
 #include "core/uniData.h"
 
 #include <QDateTime>
@@ -98,6 +100,15 @@ void BackupDataFile(TfrmData &data, const QString &target)
     const QFileInfo folder(QFileInfo(target).absolutePath());
     if (!folder.isDir())
         throw DbError(QStringLiteral("备份失败：文件夹【%1】不存在。").arg(folder.filePath()));
+    if (IsServerStore(data.db())) {
+        // A server's backup is a data file, the kind a restore takes.
+        try {
+            CopyStoreToNewFile(data.db(), target);
+        } catch (const DbError &e) {
+            throw DbError(reasonOf(e), e.details(), e.code());
+        }
+        return;
+    }
     removeDeadPartials(folder.absoluteFilePath());
     FileLock partialLock;
     const QString partial = createPartial(target, partialLock);

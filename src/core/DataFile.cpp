@@ -7,7 +7,9 @@
 #include "core/FaultPoint.h"
 #include "core/FileReplace.h"
 #include "core/InitialRows.h"
+#include "core/SqlDialect.h"
 #include "core/SqlUtil.h"
+#include "core/StoreLocation.h"
 #include "core/UpgradeDatabase.h"
 #include "core/uniData.h"
 
@@ -105,6 +107,56 @@ void CreateDataFile(const QString &path, const std::function<void(const QSqlData
     }
     SyncFolder(folder);
     FaultPoint("init-renamed");
+}
+
+void CreateServerData(const QString &url, const std::function<void(const QSqlDatabase &)> &fill)
+{
+    const QString name = QStringLiteral("tandrel-scratch-%1").arg(scratchCounter.fetchAndAddRelaxed(1));
+    try {
+        QSqlDatabase db = OpenServerConnection(name, url);
+        const QStringList tables = StoreTables(db);
+        if (tables.contains(QStringLiteral("pisysparameter"), Qt::CaseInsensitive))
+            throw DbError(QStringLiteral("数据库 %1 里已有本系统的数据，没有改变。").arg(ShownStore(url)));
+        if (!tables.isEmpty())
+            throw DbError(QStringLiteral("数据库 %1 不是空的（有别的程序的数据表），没有改变。").arg(ShownStore(url)),
+                          tables.join(QLatin1Char(' ')));
+        // Rows written with their ids: the database assigns the next ones after them.
+        const auto raiseAssignedIds = [&db] {
+            for (const TableDef &table : SchemaTables())
+                for (const ColumnDef &column : table.columns)
+                    if (column.kind == ColumnKind::AutoId)
+                        RaiseAssignedIds(db, table.name, column.name);
+        };
+        DbTransaction transaction(db);
+        PrepareServerDatabase(db);
+        CreateSchema(db);
+        InsertInitialRows(db);
+        raiseAssignedIds();
+        UpgradeDatabase(db);
+        if (fill) {
+            fill(db);
+            RaiseDocumentIdCounters(db);
+            raiseAssignedIds();
+        }
+        transaction.commit();
+        db.close();
+    } catch (...) {
+        QSqlDatabase::removeDatabase(name);
+        throw;
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+void CheckServerHoldsProgramData(const QSqlDatabase &db, const QString &url)
+{
+    const QStringList tables = StoreTables(db);
+    if (tables.isEmpty())
+        throw DbError(QStringLiteral("数据库 %1 还没有数据：请先运行 tandrel-cli --db %2 init 或从数据文件 migrate。")
+                          .arg(ShownStore(url), url));
+    for (const char *table : {"pisysparameter", "picxGridsetting", "cqproduct"})
+        if (!tables.contains(QString::fromLatin1(table), Qt::CaseInsensitive))
+            throw DbError(QStringLiteral("数据库 %1 不是本系统的数据库。").arg(ShownStore(url)),
+                          QStringLiteral("no table %1").arg(QString::fromLatin1(table)));
 }
 
 void EnsureHomeFolders(const QString &home)

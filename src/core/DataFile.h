@@ -12,6 +12,16 @@
 // path exists. Throws DbError.
 void CreateDataFile(const QString &path, const std::function<void(const QSqlDatabase &)> &fill = {});
 
+// The same for a server database (core/StoreLocation.h): the tables, their
+// initial rows and what fill adds, in one transaction. Refuses a database that
+// holds any table. Throws DbError.
+void CreateServerData(const QString &url, const std::function<void(const QSqlDatabase &)> &fill = {});
+
+// Throws DbError unless the server database db holds this program's data:
+// an empty database is to be set up first (init or migrate), another
+// program's is refused.
+void CheckServerHoldsProgramData(const QSqlDatabase &db, const QString &url);
+
 // Creates home, its data folder and Temp when missing. Throws DbError.
 void EnsureHomeFolders(const QString &home);
 

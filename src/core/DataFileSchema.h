@@ -24,9 +24,9 @@ struct TableDef {
 const std::vector<TableDef> &SchemaTables();
 const TableDef &SchemaTable(const QString &name);  // any letter case; throws DbError when unknown
 
-// SQL pieces built from the declarations.
-QString ColumnSql(const ColumnDef &column);
-QString CreateTableSql(const TableDef &table);
+// SQL pieces built from the declarations, in the words of db's store.
+QString ColumnSql(const QSqlDatabase &db, const ColumnDef &column);
+QString CreateTableSql(const QSqlDatabase &db, const TableDef &table);
 
 // Creates every table that is missing, then the indexes.
 void CreateSchema(const QSqlDatabase &db);

@@ -3,6 +3,7 @@
 #include "core/CableGeometry.h"
 #include "core/MaterialKinds.h"
 #include "core/ProductKeys.h"
+#include "core/SqlDialect.h"
 #include "core/SqlUtil.h"
 #include "platform/NumberFormat.h"
 
@@ -221,6 +222,7 @@ void addCustomers(const QSqlDatabase &db)
     for (int i = 0; i < 3; ++i)
         RunSql(db, QStringLiteral("insert into picuslink(FItemID,FParentID,FName,FHide,FIndex) values(?,0,?,0,?)"),
                {i + 1, S(classes[i]), i + 1});
+    RaiseAssignedIds(db, QStringLiteral("picuslink"), QStringLiteral("FItemID"));
     std::map<int, int> indexInClass;
     for (const Customer &c : kCustomers)
         RunSql(
@@ -236,6 +238,7 @@ void addCustomers(const QSqlDatabase &db)
     for (int i = 0; i < 3; ++i)
         RunSql(db, QStringLiteral("insert into piperlink(FItemID,FParentID,FName,FHide,FIndex) values(?,0,?,0,?)"),
                {i + 1, S(linkerClasses[i]), i + 1});
+    RaiseAssignedIds(db, QStringLiteral("piperlink"), QStringLiteral("FItemID"));
     struct Person {
         int classId;
         const char *name, *address, *sex, *mobile, *company, *duty;

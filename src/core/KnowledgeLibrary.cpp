@@ -16,7 +16,7 @@ void createTable(const QSqlDatabase &db, const KnowledgeTopic &topic)
                  {{QStringLiteral("fitemid"), ColumnKind::Int}, {QStringLiteral("fhide"), ColumnKind::Int}}};
     for (const KnowledgeColumn &c : topic.columns)
         def.columns.push_back({S(c.field), ColumnKind::Text});
-    RunSql(db, CreateTableSql(def));
+    RunSql(db, CreateTableSql(db, def));
 
     QStringList fields{QStringLiteral("fitemid"), QStringLiteral("fhide")};
     for (const KnowledgeColumn &c : topic.columns)
@@ -56,7 +56,7 @@ void addIndexRow(const QSqlDatabase &db, const KnowledgeTopic &topic)
 void AddKnowledgeLibrary(const QSqlDatabase &db)
 {
     if (!TableExists(db, QStringLiteral("piknowledgeindex")))
-        RunSql(db, CreateTableSql(SchemaTable(QStringLiteral("piknowledgeindex"))));
+        RunSql(db, CreateTableSql(db, SchemaTable(QStringLiteral("piknowledgeindex"))));
     for (const KnowledgeTopic &topic : KnowledgeTopics()) {
         const QString table = S(topic.table);
         DbTransaction transaction(db);

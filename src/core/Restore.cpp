@@ -4,7 +4,9 @@
 #include "core/DataFileLock.h"
 #include "core/FaultPoint.h"
 #include "core/FileReplace.h"
+#include "core/SqlDialect.h"
 #include "core/SqlUtil.h"
+#include "core/StoreCopy.h"
 #include "core/uniData.h"
 
 #include <QDir>
@@ -102,6 +104,15 @@ QString RestoreDataFileAt(const QString &dataFile, const QString &source, const 
 
 QString RestoreDataFile(TfrmData &data, const QString &source, const QString &keptName)
 {
+    if (IsServerStore(data.db())) {
+        // The server's contents are replaced in one transaction; no file is kept.
+        try {
+            RestoreServerFromFile(data.db(), source);
+        } catch (const DbError &e) {
+            throw refused(e);
+        }
+        return {};
+    }
     const QString dataFile = data.DataFile();
     data.Close();
     QString kept;

@@ -1,5 +1,6 @@
 #include "core/SqlUtil.h"
 
+#include "core/SqlDialect.h"
 #include "core/uniData.h"
 
 #include <QAtomicInt>
@@ -32,8 +33,7 @@ namespace {
 DbError StatementError(const QSqlQuery &query, const QString &sql)
 {
     const QSqlError error = query.lastError();
-    const QString code = error.nativeErrorCode();
-    const int primary = code.toInt() & 0xff;  // SQLite's extended codes keep the primary in the low byte
+    const int primary = ErrorCode(error);
     QString text;
     switch (primary) {
     case 5:  // SQLITE_BUSY
@@ -59,6 +59,12 @@ DbError StatementError(const QSqlQuery &query, const QString &sql)
 }  // namespace
 
 namespace {
+// Results are read once, front to back. The server's driver streams such a
+// result row by row and loses the rest when the connection runs another
+// statement meanwhile, which routines do while they walk a result: there the
+// whole result is fetched at once.
+void setReadOnce(QSqlQuery &query, const QSqlDatabase &db) { query.setForwardOnly(!IsServerStore(db)); }
+
 void bindValues(QSqlQuery &query, const QVariantList &values)
 {
     for (int i = 0; i < values.size(); ++i) {
@@ -89,7 +95,14 @@ QSqlQuery RunSql(const QSqlDatabase &db, const QString &sql, const QVariantList 
 {
     checkNotReplaced(db);
     QSqlQuery query(db);
-    query.setForwardOnly(true);
+    setReadOnce(query, db);
+    // The server prepares only queries and changes of rows: a statement
+    // without values (a transaction's, a table's) goes as it is.
+    if (values.isEmpty() && IsServerStore(db)) {
+        if (!query.exec(sql))
+            throw StatementError(query, sql);
+        return query;
+    }
     if (!query.prepare(sql))
         throw StatementError(query, sql);
     bindValues(query, values);
@@ -101,7 +114,7 @@ QSqlQuery RunSql(const QSqlDatabase &db, const QString &sql, const QVariantList 
 SqlStatement::SqlStatement(const QSqlDatabase &db, const QString &sql) : m_query(db), m_sql(sql)
 {
     checkNotReplaced(db);
-    m_query.setForwardOnly(true);
+    setReadOnce(m_query, db);
     if (!m_query.prepare(sql))
         throw StatementError(m_query, sql);
 }
@@ -175,7 +188,7 @@ DbTransaction::DbTransaction(QSqlDatabase db)
 try : m_db(std::move(db)) {
     int &depth = openTransactions()[m_db.connectionName()];
     if (depth == 0) {
-        RunSql(m_db, QStringLiteral("BEGIN IMMEDIATE"));
+        BeginWriteTransaction(m_db);
     } else {
         m_name = QStringLiteral("tx%1").arg(savepointCounter.fetchAndAddRelaxed(1));
         RunSql(m_db, QStringLiteral("SAVEPOINT ") + m_name);

@@ -89,7 +89,7 @@ void addColumns(const QSqlDatabase &db)
     for (const auto &[table, column] : kColumns) {
         const QString t = S(table), c = S(column);
         if (!ColumnExists(db, t, c))
-            RunSql(db, QStringLiteral("alter table %1 add %2").arg(t, ColumnSql(*SchemaTable(t).column(c))));
+            RunSql(db, QStringLiteral("alter table %1 add %2").arg(t, ColumnSql(db, *SchemaTable(t).column(c))));
     }
 }
 
@@ -128,7 +128,7 @@ void addTables(const QSqlDatabase &db)
 {
     for (const char *name : kLateTables)
         if (!TableExists(db, S(name)))
-            RunSql(db, CreateTableSql(SchemaTable(S(name))));
+            RunSql(db, CreateTableSql(db, SchemaTable(S(name))));
 }
 
 void addWelcomeHint(const QSqlDatabase &db)

@@ -1,7 +1,9 @@
 #include "core/uniData.h"
 
 #include "core/DataFileEvents.h"
+#include "core/SqlDialect.h"
 #include "core/SqlUtil.h"
+#include "core/StoreLocation.h"
 #include "core/SysParameters.h"
 
 #include <QAtomicInt>
@@ -49,18 +51,70 @@ QSqlDatabase OpenSqliteConnection(const QString &connectionName, const QString &
     return db;
 }
 
+QSqlDatabase OpenServerConnection(const QString &connectionName, const QString &url, const QString &password)
+{
+    const ServerLocation server = ParseServerUrl(url);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    if (!db.isValid()) {
+        QSqlDatabase::removeDatabase(connectionName);
+        throw DbError(QStringLiteral("本机没有安装 PostgreSQL 的数据库驱动（libqt6sql6-psql）。"));
+    }
+    db.setHostName(server.host);
+    db.setPort(server.port);
+    db.setUserName(server.user);
+    db.setDatabaseName(server.database);
+    if (!password.isEmpty())
+        db.setPassword(password);
+    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=tandrel"));
+    const auto fail = [&](const QString &text, const QString &details, int code = 0) {
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+        return DbError(text, details, code);
+    };
+    if (!db.open()) {
+        const QString words = db.lastError().text();
+        const QString where = ShownStore(url);
+        if (words.contains(QStringLiteral("password"), Qt::CaseInsensitive))
+            throw fail(QStringLiteral("数据库服务器拒绝了登录（%1）：用户名或密码不对。").arg(where), words, 23);
+        if (words.contains(QStringLiteral("does not exist")))
+            throw fail(QStringLiteral("数据库服务器上没有这个数据库（%1）。").arg(where), words);
+        throw fail(QStringLiteral("无法连接数据库服务器（%1）：请检查地址、端口和网络。").arg(where), words);
+    }
+    const int version = SqlScalar(db, QStringLiteral("select current_setting('server_version_num')")).toInt();
+    if (version < 130000)
+        throw fail(QStringLiteral("数据库服务器的版本太旧：需要 PostgreSQL 13 或更新的版本。"),
+                   QStringLiteral("server_version_num %1").arg(version));
+    SetUpServerSession(db);
+    return db;
+}
+
 TfrmData::TfrmData() : m_connectionName(QStringLiteral("tandrel-%1").arg(connectionCounter.fetchAndAddRelaxed(1))) {}
 
 TfrmData::~TfrmData() { Disconnect(); }
 
-void TfrmData::Connect(const QString &dataFile)
+void TfrmData::Connect(const QString &location, const QString &password)
 {
+    if (IsServerUrl(location)) {
+        // A server store has no file another program could put in its place.
+        watched().remove(m_connectionName);
+        if (QSqlDatabase::contains(m_connectionName))
+            Disconnect();
+        OpenServerConnection(m_connectionName, location, password);
+        m_dataFile = location;
+        return;
+    }
+    const QString &dataFile = location;
     if (!QFileInfo::exists(dataFile))
         throw DbError(QStringLiteral("数据文件不存在：%1").arg(dataFile));
     // Taken before the file is opened: a replacement in between is noticed at the first use.
     m_identity = identityOf(dataFile);
     m_dataFile = dataFile;
     watched().insert(m_connectionName, this);
+    if (QSqlDatabase::contains(m_connectionName) &&
+        QSqlDatabase::database(m_connectionName, false).driverName() != QStringLiteral("QSQLITE")) {
+        QSqlDatabase::database(m_connectionName, false).close();
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
     if (!QSqlDatabase::contains(m_connectionName)) {
         OpenSqliteConnection(m_connectionName, dataFile);
     } else {

@@ -1,5 +1,6 @@
 #pragma once
-// The data module: the one connection of the program to its data file.
+// The data module: the one connection of the program to its data, the home's
+// data file or a database on an office server.
 
 #include <QSqlDatabase>
 #include <QString>
@@ -11,18 +12,20 @@ public:
     TfrmData(const TfrmData &) = delete;
     TfrmData &operator=(const TfrmData &) = delete;
 
-    // Opens dataFile (which must exist); throws DbError when it cannot be
-    // opened. Opening again keeps the connection, so that the handles the
-    // windows hold (db() copies) stay valid and reach the new file. The
-    // connection notices when another program replaces the file (see
-    // CheckDataFileNotReplaced).
-    void Connect(const QString &dataFile);
+    // Opens location: a data file (which must exist) or a server's url
+    // (core/StoreLocation.h; password, when given, is kept in memory only).
+    // Throws DbError when it cannot be opened. Opening a file again keeps the
+    // connection, so that the handles the windows hold (db() copies) stay
+    // valid and reach the new file. The connection notices when another
+    // program replaces the file (see CheckDataFileNotReplaced).
+    void Connect(const QString &location, const QString &password = {});
     // Closes the file; the connection and its handles stay, unusable until
     // the next Connect.
     void Close();
     // Closes the file and removes the connection.
     void Disconnect();
     bool IsConnected() const;
+    // The file or the server's url Connect opened.
     QString DataFile() const { return m_dataFile; }
     QSqlDatabase db() const;
 
@@ -55,3 +58,9 @@ extern TfrmData *frmData;
 
 // Opens a connection to an SQLite file under a new connection name.
 QSqlDatabase OpenSqliteConnection(const QString &connectionName, const QString &file);
+
+// Opens a connection to a server's database (core/StoreLocation.h) under a new
+// connection name. Throws DbError with a plain sentence and the server's words
+// in the details: unreachable, refused login (code 23), no such database, a
+// server older than PostgreSQL 13. A password given is kept in memory only.
+QSqlDatabase OpenServerConnection(const QString &connectionName, const QString &url, const QString &password = {});

@@ -1,6 +1,7 @@
 #include "crm/ClassBook.h"
 
 #include "core/RowVersion.h"
+#include "core/SqlDialect.h"
 #include "core/SqlUtil.h"
 #include "core/uniFunction.h"
 #include "crm/CustomerCredit.h"
@@ -92,6 +93,7 @@ CheckResult SaveBookClass(const QSqlDatabase &db, const ClassBook &book, int id,
     const QString index = NextMaxValue(db, table, QStringLiteral("FIndex"), QStringLiteral(" where FParentID=0"));
     RunSql(db, QStringLiteral("insert into %1(FItemID,FParentID,FName,FHide,FIndex) values(?,0,?,0,?)").arg(table),
            {newId.toLongLong(), name, index.toLongLong()});
+    RaiseAssignedIds(db, table, QStringLiteral("FItemID"));
     transaction.commit();
     return {};
 }
@@ -173,12 +175,13 @@ CheckResult SaveBookMember(const QSqlDatabase &db, const ClassBook &book, int *i
     DbTransaction transaction(db);
     const QString index =
         NextMaxValue(db, table, QStringLiteral("FIndex"), QStringLiteral(" where FParentID=?"), {classId});
-    QSqlQuery q =
-        RunSql(db,
-               QStringLiteral("insert into %1(FParentID,%2,fadddate,FHide,FIndex) values(?%3,?,0,?)")
-                   .arg(table, columns.join(QLatin1Char(',')), QStringLiteral(",?").repeated(columns.size())),
-               QVariantList{classId} + values + QVariantList{Today().toString(Qt::ISODate), index.toLongLong()});
-    const int newId = q.lastInsertId().toInt();
+    const int newId =
+        SqlScalar(
+            db,
+            QStringLiteral("insert into %1(FParentID,%2,fadddate,FHide,FIndex) values(?%3,?,0,?) returning FItemID")
+                .arg(table, columns.join(QLatin1Char(',')), QStringLiteral(",?").repeated(columns.size())),
+            QVariantList{classId} + values + QVariantList{Today().toString(Qt::ISODate), index.toLongLong()})
+            .toInt();
     transaction.commit();
     *id = newId;
     return {};

@@ -88,8 +88,10 @@ int SaveEvent(const QSqlDatabase &db, int id, const QString &name, int type, int
     }
     // The number is the one this insert produced, not the largest one read
     // afterwards, which another program may have added meanwhile.
-    QSqlQuery q = RunSql(db, QStringLiteral("insert into RC_HEAD(FName,FType,FFlag,FDate) values(?,?,?,?)"), values);
-    return q.lastInsertId().toInt();
+    return SqlScalar(db,
+                     QStringLiteral("insert into RC_HEAD(FName,FType,FFlag,FDate) values(?,?,?,?) returning FInterID"),
+                     values)
+        .toInt();
 }
 
 QList<WorkRecord> RecordsOfEvent(const QSqlDatabase &db, int eventId)

@@ -162,14 +162,14 @@ StatVariant receivables(bool byContract)
     StatVariant v;
     if (byContract) {
         v.statement = QStringLiteral("select coalesce(k,'') collate nocase from (select distinct fcontractno as k "
-                                     "from cqsalebill where 1=1{like:fcontractno}) group by 1 order by 1");
+                                     "from cqsalebill where 1=1{like:fcontractno}) as keys group by 1 order by 1");
         v.balanceKind = BalanceKind::Contract;
         v.columns = {col("合同号", 0)};
     } else {
         v.statement = QStringLiteral("select coalesce(k,'') collate nocase from ("
                                      "select fname as k from picuslink where fparentid<>0{like:fname} "
                                      "union all select distinct fcs from cqsalebill where 1=1{like:fcs} "
-                                     "union all select distinct fcs from cqsaleshoukuan where 1=1{like:fcs}) "
+                                     "union all select distinct fcs from cqsaleshoukuan where 1=1{like:fcs}) as keys "
                                      "group by 1 order by 1");
         v.columns = {col("客户名称", 0)};
     }

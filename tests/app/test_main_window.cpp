@@ -74,7 +74,8 @@ private slots:
         TfrmMain m(f.data(), false);
         m.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m));
-        QCOMPARE(m.windowTitle(), QString("Velqor科技 - 电缆Tandrel(销售版) - 张三丰 - VELQOR SALE BUSINESS"));
+        QCOMPARE(m.windowTitle(),
+                 QString("Velqor科技 - 电缆Tandrel(销售版) - 张三丰 - VELQOR SALE BUSINESS [本机数据文件]"));
         QCOMPARE(m.statusPanel(1)->text(), QString("张三丰"));
         QCOMPARE(m.statusPanel(1)->width(), 48);
         QVERIFY(m.statusPanel(2)->text().startsWith("欢迎使用"));

@@ -2,11 +2,12 @@
 // it: output, exit codes, nothing written on an error, and several programs
 // importing and replacing bills of one contract at once.
 #include "core/AppHome.h"
+#include "core/SqlDialect.h"
 #include "core/SqlUtil.h"
+#include "core/StoreCopy.h"
 #include "core/uniData.h"
 #include "sales/DeliveredQuantities.h"
 
-#include <QCryptographicHash>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
@@ -18,14 +19,9 @@
 #include <QTimer>
 
 #include "support/CliProcess.h"
+#include "support/TestDataFile.h"
 
 namespace {
-QByteArray fileHash(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
-}
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -34,13 +30,35 @@ void writeFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-// A home with the demo data, made by the program itself.
+// A home with the demo data, made by the program itself: in the home's data
+// file, or on a server run (the _pg variant) in a new server database.
 struct DemoHome {
     QTemporaryDir dir;
     QString home = dir.filePath("home");
-    DemoHome() { QCOMPARE(RunTandrelCli({"--home", home, "init", "--demo"}).code, 0); }
-    CliRun run(const QStringList &args) const { return RunTandrelCli(QStringList{"--home", home} + args); }
+    QString server = NewTestDatabase();
+    DemoHome() { QCOMPARE(run({"init", "--demo"}).code, 0); }
+    ~DemoHome()
+    {
+        if (!server.isEmpty())
+            DropTestDatabase(server);
+    }
+    QStringList store() const
+    {
+        return server.isEmpty() ? QStringList{"--home", home} : QStringList{"--home", home, "--db", server};
+    }
+    CliRun run(const QStringList &args) const { return RunTandrelCli(store() + args); }
     QString file(const QString &name) const { return dir.filePath(name); }
+    QString location() const { return server.isEmpty() ? DataFilePath(home) : server; }
+    // Every table's checksum: equal before and after means nothing was written.
+    QMap<QString, QString> contents() const
+    {
+        TfrmData data;
+        data.Connect(location());
+        QMap<QString, QString> tables;
+        for (const QString &t : StoreTables(data.db()))
+            tables.insert(t.toLower(), TableChecksum(data.db(), t));
+        return tables;
+    }
 };
 }  // namespace
 
@@ -99,12 +117,12 @@ private slots:
         for (QString &a : args)
             if (a.endsWith(".json"))
                 a = h.file(a);
-        const QByteArray before = fileHash(DataFilePath(h.home));
+        const auto before = h.contents();
         const CliRun r = h.run(QStringList{"document"} + args);
         QCOMPARE(r.code, 1);
         QCOMPARE(r.out, "");
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
-        QCOMPARE(fileHash(DataFilePath(h.home)), before);
+        QCOMPARE(h.contents(), before);
     }
 
     // Four programs, 250 saves each, import bills delivering the lines of one
@@ -144,7 +162,7 @@ private slots:
                     allDone.quit();
                 return;
             }
-            programs[p]->start(TandrelCliPath(), {"--home", h.home, "document", "import", billFile(p, saved[p])});
+            programs[p]->start(TandrelCliPath(), h.store() + QStringList{"document", "import", billFile(p, saved[p])});
         };
         for (int p = 0; p < kPrograms; ++p) {
             programs.push_back(std::make_unique<QProcess>());
@@ -164,7 +182,7 @@ private slots:
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
 
         TfrmData data;
-        data.Connect(DataFilePath(h.home));
+        data.Connect(h.location());
         const QSqlDatabase db = data.db();
         // The demo's two bills, the new ones and one of each program's own.
         const int bills = 2 + kPrograms * kSaves / 2 + kPrograms;
@@ -242,15 +260,14 @@ private slots:
                      .code,
                  0);
         QCOMPARE(h.run({"setting", "信用控制", setting}).code, 0);
-        const QString dataFile = DataFilePath(h.home);
-        const QByteArray before = fileHash(dataFile);
+        const auto before = h.contents();
 
         const CliRun imported = h.run({"document", "import", h.file("copy.json")});
         QCOMPARE(imported.code, code);
         QCOMPARE(!imported.err.isEmpty(), warned);
         if (code != 0) {
             QCOMPARE(imported.out, "");
-            QCOMPARE(fileHash(dataFile), before);
+            QCOMPARE(h.contents(), before);
         } else {
             QCOMPARE(imported.out, "XS0003\n");
         }

@@ -1,5 +1,7 @@
 #include "core/AppHome.h"
 #include "core/Backup.h"
+#include "core/Restore.h"
+#include "core/SqlDialect.h"
 #include "core/SqlUtil.h"
 #include "core/ui/BackupCommands.h"
 #include "platform/MessageBoxes.h"
@@ -83,13 +85,28 @@ private slots:
         TestDataFile f;
         addQuote(f, 1);
         TfrmData other;
-        other.Connect(DataFilePath(f.home()));
-        RunSql(other.db(), "BEGIN IMMEDIATE");
+        other.Connect(f.location());
+        BeginWriteTransaction(other.db());
         RunSql(other.db(), "insert into cqsalequote(FInterID,FEntryID) values(9,1)");
         const QString backup = f.path("during.TDL");
         BackupDataFile(f.data(), backup);
         RunSql(other.db(), "COMMIT");
         QCOMPARE(CountIn(backup, "select count(*) from cqsalequote"), 1);
+    }
+
+    // What a backup holds comes back with a restore, on either store, and the
+    // program's connection goes on working.
+    void restoreBringsBackTheBackup()
+    {
+        TestDataFile f;
+        addQuote(f, 1);
+        const QString backup = f.path("b.TDL");
+        BackupDataFile(f.data(), backup);
+        addQuote(f, 2);
+        RestoreDataFile(f.data(), backup);
+        QCOMPARE(quoteCount(f), 1);
+        addQuote(f, 3);
+        QCOMPARE(quoteCount(f), 2);
     }
 
     void windowCommandSaysWhenDone()

@@ -1,5 +1,6 @@
 // A new data file: every table and column, the column rules, and the initial rows.
 #include "core/DataFileSchema.h"
+#include "core/SqlDialect.h"
 #include "core/SqlUtil.h"
 #include "core/uniFunction.h"
 #include "support/TestDataFile.h"
@@ -54,6 +55,8 @@ private slots:
     void columnRules()
     {
         TestDataFile f;
+        if (IsServerStore(f.db()))
+            QSKIP("reads the column rules from SQLite's own catalogue");
         for (const TableDef &t : SchemaTables()) {
             const QString sql = createSql(f.db(), t.name);
             for (const ColumnDef &c : t.columns) {
@@ -84,6 +87,7 @@ private slots:
     {
         TestDataFile f;
         RunSql(f.db(), "insert into picuslink(FItemID,FParentID,FName) values(5,0,'class')");
+        RaiseAssignedIds(f.db(), "picuslink", "FItemID");  // what every writer of a chosen id does
         RunSql(f.db(), "insert into picuslink(FParentID,FName) values(5,'customer')");
         QCOMPARE(f.value("select FItemID from picuslink where FName='customer'").toInt(), 6);
         RunSql(f.db(), "insert into RC_HEAD(FName) values('event')");

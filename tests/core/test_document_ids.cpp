@@ -3,6 +3,7 @@
 // bill line links to), and set up by the upgrade of an earlier release's file.
 #include "core/DataFileSchema.h"
 #include "core/DocumentIds.h"
+#include "core/SqlDialect.h"
 #include "core/SqlUtil.h"
 #include "core/UpgradeDatabase.h"
 #include "core/uniData.h"
@@ -70,6 +71,8 @@ private slots:
     void upgradeStartsAboveEveryIdUsed()
     {
         TestDataFile f;
+        if (IsServerStore(f.db()))
+            QSKIP("an earlier release kept its data in a data file only");
         const QString path = f.data().DataFile();
         addRow(f.db(), "cqsalequote", 5);
         linkBillLine(f.db(), 7);  // quote 7 was deleted

@@ -47,7 +47,7 @@ private slots:
         QTemporaryDir dir;
         TfrmData data;
         MessageBoxHook hook;
-        QVERIFY(ConnectAtStartup(data, dir.path(), never()));
+        QVERIFY(ConnectAtStartup(data, dir.path(), {}, never()));
         QCOMPARE(hook.shown().size(), 0);
         QVERIFY(data.IsConnected());
         QCOMPARE(IntegrityOf(DataFilePath(dir.path())), QString("ok"));
@@ -76,7 +76,7 @@ private slots:
         TfrmData data;
         MessageBoxHook hook;
         hook.answerNext(QMessageBox::StandardButton(answer));
-        QCOMPARE(ConnectAtStartup(data, dir.path(), never()), started);
+        QCOMPARE(ConnectAtStartup(data, dir.path(), {}, never()), started);
         QVERIFY(hook.shown().first().text.contains("没有找到数据文件"));
         QVERIFY(hook.shown().first().text.contains("dozara.db.20200102-100000.bak"));
         QCOMPARE(QFile::exists(live), quotes >= 0);
@@ -107,7 +107,7 @@ private slots:
         hook.answerNext(QMessageBox::Ok);
         hook.answerNext(restore ? QMessageBox::Yes : QMessageBox::No);
         QStringList asked;
-        const bool started = ConnectAtStartup(data, dir.path(), [&](const QString &folder) {
+        const bool started = ConnectAtStartup(data, dir.path(), {}, [&](const QString &folder) {
             asked << folder;
             return backup;
         });
@@ -138,7 +138,7 @@ private slots:
         MessageBoxHook hook;
         for (auto a : {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::No})
             hook.answerNext(a);
-        QVERIFY(!ConnectAtStartup(data, dir.path(), [&](const QString &) { return notABackup; }));
+        QVERIFY(!ConnectAtStartup(data, dir.path(), {}, [&](const QString &) { return notABackup; }));
         const QStringList texts = hook.texts();
         QCOMPARE(texts.size(), 5);
         QVERIFY(texts[2].startsWith("还原失败：文件【" + QDir::toNativeSeparators(notABackup) +

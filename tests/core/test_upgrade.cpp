@@ -1,29 +1,40 @@
 #include "core/AppHome.h"
 #include "core/DataFileSchema.h"
 #include "core/ProductKeys.h"
+#include "core/SqlDialect.h"
 #include "core/SqlUtil.h"
 #include "core/UpgradeDatabase.h"
 #include "core/uniFunction.h"
 #include "support/TestDataFile.h"
+#include "support/TestStatements.h"
 
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
 
 namespace {
-// Everything the file holds, as text: table definitions and every row.
+// Everything the store holds, as text: its catalogue's definitions, each
+// table's columns and every row.
 QString dump(const QSqlDatabase &db)
 {
     QString out;
-    QSqlQuery tables = RunSql(db, "select name, sql from sqlite_master order by type, name");
-    QStringList names;
-    while (tables.next()) {
-        out += tables.value(1).toString() + "\n";
-        if (tables.value(1).toString().startsWith("CREATE TABLE"))
-            names << tables.value(0).toString();
-    }
-    for (const QString &t : names) {
-        QSqlQuery rows = RunSql(db, "select * from " + t + " order by rowid");
+    const QString catalogue = IsServerStore(db) ? "select indexdef from pg_indexes where schemaname=current_schema() "
+                                                  "order by indexname"
+                                                : "select sql from sqlite_master order by type, name";
+    for (QSqlQuery q = RunSql(db, catalogue); q.next();)
+        out += q.value(0).toString() + "\n";
+    QStringList tables = StoreTables(db);
+    tables.sort(Qt::CaseInsensitive);
+    for (const QString &t : tables) {
+        const QSqlRecord columns = db.record(t);
+        QStringList names, order;
+        for (int i = 0; i < columns.count(); ++i) {
+            names << columns.fieldName(i) + " " + QMetaType(columns.field(i).metaType()).name();
+            order << QString::number(i + 1);
+        }
+        out += t + "(" + names.join(", ") + ")\n";
+        QSqlQuery rows = RunSql(db, "select * from " + t + " order by " + order.join(','));
         while (rows.next()) {
             QStringList cells;
             for (int i = 0; i < rows.record().count(); ++i)
@@ -56,6 +67,8 @@ private slots:
     {
         TestDataFile fresh;
         TestDataFile f;
+        if (IsServerStore(f.db()))
+            QSKIP("an earlier release kept its data in a data file only");
         f.data().Disconnect();
         MakeEarlierReleaseFile(DataFilePath(f.home()));
         f.data().Connect(DataFilePath(f.home()));
@@ -77,9 +90,10 @@ private slots:
             12);
         QCOMPARE(SplitByComma(GridSettingList(f.db(), "cqsalebill", "ffieldname")),
                  SplitByComma(GridSettingList(fresh.db(), "cqsalebill", "ffieldname")));
-        QCOMPARE(f.value("select group_concat(fitemid || '=' || fparameter) from (select * from pisysparameter "
-                         "where fitemid between 18 and 26 order by fitemid)")
-                     .toString(),
+        QCOMPARE(JoinedRows(f.db(),
+                            "select fitemid, fparameter from pisysparameter where fitemid between 18 and 26 "
+                            "order by fitemid",
+                            {}, "="),
                  QString("18=0,19=0,20=1,21=1,23=1,24=2,25=0,26=关闭"));
         QCOMPARE(f.value("select fhint from cqfriendhint where finterid=1").toString(), WelcomeHintText());
         // The database assigns event numbers.
@@ -95,6 +109,8 @@ private slots:
     {
         TestDataFile fresh;
         TestDataFile f;
+        if (IsServerStore(f.db()))
+            QSKIP("an earlier release kept its data in a data file only");
         f.data().Disconnect();
         MakeEarlierReleaseFile(DataFilePath(f.home()));
         f.data().Connect(DataFilePath(f.home()));
@@ -103,9 +119,7 @@ private slots:
                        "(5,1,'铜包铝','铜包铝线'),(6,1,'色母','')");
         UpgradeDatabase(f.db());
         // A class has no kind; copper-clad aluminium names two metals and a colour batch none.
-        QCOMPARE(f.value("select group_concat(FItemID || '=' || coalesce(FKind,''), ',') from "
-                         "(select * from cqmaterial order by FItemID)")
-                     .toString(),
+        QCOMPARE(JoinedRows(f.db(), "select FItemID, FKind from cqmaterial order by FItemID", {}, "="),
                  QString("1=,2=铜,3=PVC护套,4=PVC,5=,6="));
         QCOMPARE(SplitByComma(GridSettingList(f.db(), "cqmaterial", "ffieldname")),
                  SplitByComma(GridSettingList(fresh.db(), "cqmaterial", "ffieldname")));
@@ -143,6 +157,8 @@ private slots:
     void columnInAnotherLetterCaseCounts()
     {
         TestDataFile f;
+        if (IsServerStore(f.db()))
+            QSKIP("an earlier release kept its data in a data file only");
         f.data().Disconnect();
         MakeEarlierReleaseFile(DataFilePath(f.home()));
         f.data().Connect(DataFilePath(f.home()));
@@ -154,6 +170,8 @@ private slots:
     void resumesAfterAFailedStep()
     {
         TestDataFile f;
+        if (IsServerStore(f.db()))
+            QSKIP("an earlier release kept its data in a data file only");
         f.data().Disconnect();
         MakeEarlierReleaseFile(DataFilePath(f.home()));
         f.data().Connect(DataFilePath(f.home()));

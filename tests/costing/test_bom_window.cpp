@@ -9,6 +9,7 @@
 #include "products/ui/ProductClassPanel.h"
 #include "products/ui/ProductListPanel.h"
 #include "support/TestDataFile.h"
+#include "support/TestStatements.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -47,12 +48,10 @@ QStringList quotaColumn(const TfrmBOM &w, int col)
 
 QString stored(const TestDataFile &f, int modelId)
 {
-    return f
-        .value(
-            "select group_concat(FEntryID||':'||FMaterialID||':'||FGB||':'||FConsume||':'||FConsume2||':'||FWasteRate,"
-            "',') from (select * from cqconsume where FModelID=? order by FEntryID)",
-            {modelId})
-        .toString();
+    return JoinedRows(f.db(),
+                      "select FEntryID, FMaterialID, FGB, FConsume, FConsume2, FWasteRate from cqconsume "
+                      "where FModelID=? order by FEntryID",
+                      {modelId});
 }
 }  // namespace
 
@@ -127,7 +126,7 @@ private slots:
                                             d->close();
                                         }));
         QCOMPARE(hook.texts(), (QStringList{"必须输入【原材料】！", "必须输入【实际定额】！"}));
-        QCOMPARE(stored(f, 2), QString("1:11:0.0:850.0:0.0:0.0"));
+        QCOMPARE(stored(f, 2), QString("1:11:0:850:0:0"));
     }
 
     void duplicateMaterialRefusedInAddAndEdit()
@@ -164,7 +163,7 @@ private slots:
                                             d->close();
                                         }));
         QCOMPARE(hook.texts(), QStringList{"【PVC】在消耗定额中已经存在，不允许重复！"});
-        QCOMPARE(stored(f, 1), QString("1:11:800.0:850.0:0.0:2.5,3:12:300.0:320.0:0.0:5.0"));
+        QCOMPARE(stored(f, 1), QString("1:11:800:850:0:2.5,3:12:300:320:0:5"));
     }
 
     void newLineAfterASave()
@@ -207,7 +206,7 @@ private slots:
         QCOMPARE(quotaColumn(w, 4).size(), 2);
         w.DeleteLine();
         QCOMPARE(quotaColumn(w, 4), QStringList{"铜"});
-        QCOMPARE(stored(f, 1), QString("1:11:800.0:850.0:0.0:2.0"));
+        QCOMPARE(stored(f, 1), QString("1:11:800:850:0:2"));
     }
 
     void copyAndPaste()
@@ -235,7 +234,7 @@ private slots:
         w.PasteQuota();
         QCOMPARE(hook.texts(), QStringList{"产品【YJV 4x25】已有消耗定额数据，继续粘贴将使用产品【YJV "
                                            "3x4】的消耗定额数据覆盖其原有的消耗定额，继续吗？"});
-        QCOMPARE(stored(f, 2), QString("1:12:0.0:99.0:0.0:0.0"));
+        QCOMPARE(stored(f, 2), QString("1:12:0:99:0:0"));
         w.PasteQuota();
         QCOMPARE(hook.lastText(), QString("成功将原产品【YJV 3x4】的消耗定额数据，复制到产品【YJV 4x25】中。"));
         // The source's line numbers, gap included.
@@ -327,7 +326,7 @@ private slots:
         }
         const QString copper = lines[0].mid(2), pvc = lines[1].mid(4);
         QCOMPARE(stored(f, 1),
-                 "1:11:" + copper + ":" + copper + ":" + copper + ":0.0,2:12:" + pvc + ":" + pvc + ":" + pvc + ":0.0");
+                 "1:11:" + copper + ":" + copper + ":" + copper + ":0,2:12:" + pvc + ":" + pvc + ":" + pvc + ":0");
         QCOMPARE(quotaColumn(w, 4), (QStringList{"铜", "PVC"}));  // the list shows the new lines
     }
 
@@ -344,7 +343,7 @@ private slots:
                                                QVERIFY(d->noteLabel()->text().contains("「Q」"));
                                                d->cancelButton()->click();
                                            }));
-        QCOMPARE(stored(f, 1), QString("1:11:800.0:850.0:0.0:2.0,3:12:300.0:320.0:0.0:5.0"));
+        QCOMPARE(stored(f, 1), QString("1:11:800:850:0:2,3:12:300:320:0:5"));
     }
 
     void wholeClassWithASummary()

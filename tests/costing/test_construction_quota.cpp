@@ -6,6 +6,7 @@
 #include "costing/StructuralCost.h"
 #include "platform/NumberFormat.h"
 #include "support/TestDataFile.h"
+#include "support/TestStatements.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -91,7 +92,8 @@ private slots:
         p.lines.push_back(p.lines.front());  // the same material twice breaks the line key
         RunSql(f.db(), "create unique index ix_test_one_material on cqconsume(FModelID,FMaterialID)");
         QVERIFY_THROWS_EXCEPTION(AppError, ReplaceQuota(f.db(), 7, p));
-        QCOMPARE(f.value("select group_concat(FEntryID) from cqconsume where FModelID=7").toString(), QString("4,9"));
+        QCOMPARE(JoinedRows(f.db(), "select FEntryID from cqconsume where FModelID=7 order by FEntryID"),
+                 QString("4,9"));
     }
 
     // The demo's quotas were worked out by hand from the same geometry: the

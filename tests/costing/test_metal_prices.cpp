@@ -6,6 +6,7 @@
 #include "platform/Gbk.h"
 #include "platform/GridCells.h"
 #include "support/TestDataFile.h"
+#include "support/TestStatements.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -76,8 +77,7 @@ private slots:
         TestDataFile f;
         StoreMetalPrices(f.db(), {price(Metal::Copper, "2026-03-02", 72000)});
         // A store that fails half-way leaves the series as it was.
-        RunSql(f.db(), "create trigger refuse_aluminium before insert on cqmetalprice when new.FMetal='铝' "
-                       "begin select raise(abort, 'refused'); end");
+        RefuseWrites(f.db(), "refuse_aluminium", "before insert on cqmetalprice", "new.FMetal='铝'");
         QVERIFY_THROWS_EXCEPTION(DbError, StoreMetalPrices(f.db(), {price(Metal::Copper, "2026-03-02", 80000),
                                                                     price(Metal::Aluminium, "2026-03-02", 19000)}));
         QCOMPARE(days(LoadMetalPrices(f.db(), Metal::Copper)), QStringList({"2026-03-02=72000"}));
@@ -97,8 +97,7 @@ private slots:
         ReplaceMetalPrice(f.db(), Metal::Copper, QDate(2026, 3, 2), price(Metal::Copper, "2026-03-05", 73500));
         QCOMPARE(days(LoadMetalPrices(f.db(), Metal::Copper)), QStringList({"2026-03-05=73500"}));
         // An edit that fails keeps the old price.
-        RunSql(f.db(), "create trigger refuse_high before insert on cqmetalprice when new.FPrice>100000 "
-                       "begin select raise(abort, 'refused'); end");
+        RefuseWrites(f.db(), "refuse_high", "before insert on cqmetalprice", "new.FPrice>100000");
         QVERIFY_THROWS_EXCEPTION(DbError, ReplaceMetalPrice(f.db(), Metal::Copper, QDate(2026, 3, 5),
                                                             price(Metal::Copper, "2026-03-06", 200000)));
         QCOMPARE(days(LoadMetalPrices(f.db(), Metal::Copper)), QStringList({"2026-03-05=73500"}));

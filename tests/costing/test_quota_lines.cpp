@@ -1,6 +1,7 @@
 #include "core/SqlUtil.h"
 #include "costing/QuotaLines.h"
 #include "support/TestDataFile.h"
+#include "support/TestStatements.h"
 
 #include <QTest>
 
@@ -31,11 +32,10 @@ private slots:
         int entry = 0;
         QVERIFY(SaveQuotaLine(f.db(), 7, 0, line(2, "铜", "850"), &entry).ok());
         QCOMPARE(entry, 1);
-        QCOMPARE(
-            f.value("select FGB||'/'||FConsume2||'/'||FConsume3||'/'||FConsume4||'/'||FWasteRate||'/'||FConsumeUnit "
-                    "from cqconsume")
-                .toString(),
-            QString("0.0/0.0/0.0/0.0/0.0/公斤/公里"));
+        QCOMPARE(JoinedRows(f.db(),
+                            "select FGB, FConsume2, FConsume3, FConsume4, FWasteRate, FConsumeUnit from cqconsume", {},
+                            "/"),
+                 QString("0/0/0/0/0/公斤/公里"));
         QCOMPARE(LoadConsumptionRows(f.db(), 7).first().mid(0, 6), (QStringList{"7", "1", "2", "铜", "0", "850"}));
     }
 

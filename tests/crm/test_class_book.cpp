@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/GridCells.h"
 #include "support/TestDataFile.h"
+#include "support/TestStatements.h"
 
 #include <QTest>
 
@@ -407,7 +408,7 @@ private slots:
         const int m = addMember(f.db(), book, c, {{"fname", "一"}});
         DeleteBookMember(f.db(), book, c);  // a class id: not a member
         DeleteBookMember(f.db(), book, m);
-        QCOMPARE(f.value("select group_concat(FItemID) from picuslink").toString(), QString::number(c));
+        QCOMPARE(JoinedRows(f.db(), "select FItemID from picuslink order by FItemID"), QString::number(c));
     }
 
     void groupsOfListedMembers()

@@ -1,6 +1,7 @@
 #include "core/SqlUtil.h"
 #include "crm/Events.h"
 #include "support/TestDataFile.h"
+#include "support/TestStatements.h"
 
 #include <QTest>
 
@@ -101,8 +102,8 @@ private slots:
         TestDataFile f;
         // Another writer's event lands right after ours (here by a trigger):
         // reading the largest number afterwards would take that one.
-        RunSql(f.db(), "create trigger other_writer after insert on RC_HEAD when new.FName='ours' begin "
-                       "insert into RC_HEAD(FName,FType,FFlag) values('theirs',1,2); end");
+        RunOnWrite(f.db(), "other_writer", "after insert on RC_HEAD", "new.FName='ours'",
+                   "insert into RC_HEAD(FName,FType,FFlag) values('theirs',1,2)");
         const int id = SaveEvent(f.db(), 0, "ours", EventInProgress, EventUrgent, QDate(2026, 1, 1));
         QCOMPARE(LoadEvent(f.db(), id).name, QString("ours"));
         QVERIFY(f.value("select max(FInterID) from RC_HEAD").toInt() > id);
@@ -159,12 +160,12 @@ private slots:
         TestDataFile f;
         const int e = SaveEvent(f.db(), 0, "e", EventInProgress, EventUrgent, QDate(2026, 1, 1));
         addRecord(f.db(), e, "a");
-        RunSql(f.db(), "create trigger refuse before delete on RC_BODY begin select raise(abort, 'no'); end");
+        RefuseWrites(f.db(), "refuse", "before delete on RC_BODY", {}, "no");
         QVERIFY_THROWS_EXCEPTION(DbError, ClearAllEvents(f.db()));
         QCOMPARE(f.value("select count(*) from RC_HEAD").toInt(), 1);
         QCOMPARE(f.value("select count(*) from RC_BODY").toInt(), 1);
 
-        RunSql(f.db(), "drop trigger refuse");
+        DropTestTrigger(f.db(), "refuse", "RC_BODY");
         ClearAllEvents(f.db());
         QCOMPARE(f.value("select count(*) from RC_HEAD").toInt(), 0);
         QCOMPARE(f.value("select count(*) from RC_BODY").toInt(), 0);

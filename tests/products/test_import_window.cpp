@@ -4,6 +4,7 @@
 #include "platform/StringGrid.h"
 #include "products/ui/uniImport.h"
 #include "support/TestDataFile.h"
+#include "support/TestStatements.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -118,9 +119,8 @@ private slots:
         w.ImportRows();
         QCOMPARE(hook.texts(), QStringList{"在型号【塑力电缆】下成功导入了【3】个规格。"});
         QVERIFY(w.Imported());
-        QCOMPARE(f.value("select group_concat(FModelID||':'||FXinghao||':'||FGuige||':'||FIndex, ',') from "
-                         "(select * from cqproduct where FClassID=4 and FModelID>3 order by FModelID)")
-                     .toString(),
+        QCOMPARE(JoinedRows(f.db(), "select FModelID, FXinghao, FGuige, FIndex from cqproduct "
+                                    "where FClassID=4 and FModelID>3 order by FModelID"),
                  QString("4:型号:规格:2,5:KVV:0042:3,6:3::4"));
     }
 
@@ -225,8 +225,7 @@ private slots:
     void failedStatementIsShownAndTheWindowGoesOn()
     {
         TestDataFile f;
-        RunSql(f.db(), "create trigger refuse before insert on cqproduct when new.FXinghao='KVV' "
-                       "begin select raise(abort, 'refused by trigger'); end");
+        RefuseWrites(f.db(), "refuse", "before insert on cqproduct", "new.FXinghao='KVV'", "refused by trigger");
         TfrmImport w(f.db(), 3, "交联电缆");
         w.SetFileName(fixture("products.xlsx"));
         w.LoadSheet();

@@ -1,6 +1,7 @@
 #include "core/SqlUtil.h"
 #include "products/ProductImportRows.h"
 #include "support/TestDataFile.h"
+#include "support/TestStatements.h"
 
 #include <QTest>
 
@@ -48,12 +49,9 @@ private slots:
                                      [&](int done, int) { progress << done; });
         QCOMPARE(n, 2);
         QCOMPARE(progress, (QList<int>{1, 2}));
-        QCOMPARE(
-            f.value(
-                 "select group_concat(FModelID||':'||FName||':'||FXinghao||':'||FUnit||':'||FIndex||':'||FHide, ',') "
-                 "from (select * from cqproduct where FClassID=2 and FModelID>6 order by FModelID)")
-                .toString(),
-            QString("7:电缆:VV:米:10:0,8:电缆:O'K::11:0"));
+        QCOMPARE(JoinedRows(f.db(), "select FModelID, FName, FXinghao, FUnit, FIndex, FHide from cqproduct "
+                                    "where FClassID=2 and FModelID>6 order by FModelID"),
+                 QString("7:电缆:VV:米:10:0,8:电缆:O'K::11:0"));
         // Prices and weight blank, as for a product typed in without them (not 0).
         QCOMPARE(f.value("select count(*) from cqproduct where FModelID>6 and coalesce(FFactoryPrice,FHongbenPrice,"
                          "FWeight,FSalePrice1,FSalePrice2,FSalePrice3,FSalePrice4,FSalePrice5) is null")
@@ -64,8 +62,7 @@ private slots:
     void failedImportChangesNothing()
     {
         TestDataFile f;
-        RunSql(f.db(), "create trigger refuse before insert on cqproduct when new.FXinghao='BAD' "
-                       "begin select raise(abort, 'refused'); end");
+        RefuseWrites(f.db(), "refuse", "before insert on cqproduct", "new.FXinghao='BAD'");
         QVERIFY_THROWS_EXCEPTION(DbError, ImportProducts(f.db(), 1, {{"a", "OK", "1"}, {"b", "BAD", "2"}}));
         QCOMPARE(f.value("select count(*) from cqproduct").toInt(), 0);
     }

@@ -202,7 +202,7 @@ private slots:
         QFETCH(QString, output);
         TestDataFile file;
         addDocuments(file.db());
-        const CliRun r = RunTandrelCli({"--home", file.home(), "balance", kind, key});
+        const CliRun r = RunTandrelCli(file.cliArgs() + QStringList{"balance", kind, key});
         QCOMPARE(r.err, QString());
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, output);
@@ -219,7 +219,7 @@ private slots:
     {
         QFETCH(QStringList, args);
         TestDataFile file;
-        const CliRun r = RunTandrelCli(QStringList{"--home", file.home()} + args);
+        const CliRun r = RunTandrelCli(file.cliArgs() + args);
         QVERIFY(r.code != 0);
         QVERIFY(r.err.contains("balance customer|contract|invoice KEY"));
         QCOMPARE(r.out, QString());

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "support/TestDataFile.h"
+#include "support/TestStatements.h"
 
 namespace {
 LineCells line(const QString &model, const QString &spec, const QString &qty, const QString &price,
@@ -229,8 +230,7 @@ private slots:
         BillDocument b = bill({line("YJV", "3*95", "10", "12.5")});
         b.lines[0].set(BillCol::QuoteInterId, "1");
         b.lines[0].set(BillCol::QuoteEntryId, "1");
-        RunSql(db, "create trigger refuse before update of FOutQty on cqsalequote "
-                   "begin select raise(abort, 'refused'); end");
+        RefuseWrites(db, "refuse", "before update of FOutQty on cqsalequote");
         QVERIFY_THROWS_EXCEPTION(DbError, SaveBill(db, b, paras()));
         QCOMPARE(file.value("select count(*) from cqsalebill").toInt(), 0);
         QCOMPARE(file.value("select fparameter from pisysparameter where FName='单据编号'").toString(), QString("0"));

@@ -74,10 +74,11 @@ private slots:
         const SalesPrintout p = BillPrintout(f.db(), 4);
         QSqlQuery q = RunSql(f.db(), p.lineSql, p.lineValues);
         QStringList rows;
+        // As the printed dataset reads a value: NULL is empty on either store.
+        const auto text = [&q](const char *name) { return q.isNull(name) ? QString() : q.value(name).toString(); };
         while (q.next())
-            rows << q.value("行号").toString() + ' ' + q.value("型号").toString() + ' ' + q.value("数量").toString() +
-                        ' ' + q.value("价格").toString() + ' ' + q.value("金额").toString() + ' ' +
-                        q.value("行备注").toString() + ' ' + q.value("调价").toString();
+            rows << text("行号") + ' ' + text("型号") + ' ' + text("数量") + ' ' + text("价格") + ' ' + text("金额") + ' ' +
+                        text("行备注") + ' ' + text("调价");
         // The metal price adjustment of a line delivering a clause; blank on the others.
         QCOMPARE(rows, (QStringList{"1 YJV 500 63.25 31625.5 一号线 0.504", "2 YJV22 300 20.5 6150  "}));
         const QStringList fields = {"内码", "行号", "编码", "产品名称", "型号", "规格",   "数量",

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "support/TestDataFile.h"
+#include "support/TestStatements.h"
 
 class TestCopyQuoteCosts : public QObject {
     Q_OBJECT
@@ -44,8 +45,7 @@ private slots:
         RunSql(db, "insert into cqsalequote(FInterID,FEntryID,FGRCB) values(1,1,8.5)");
         RunSql(db, "insert into cqsalebill(FInterID,FEntryID,FQuoteInterID,FQuoteEntryID,FGRCB) values"
                    "(10,1,1,1,3),(10,2,0,0,null)");
-        RunSql(db, "create trigger refuse before update of FGRCB on cqsalebill when new.FGRCB=0 "
-                   "begin select raise(abort, 'refused'); end");
+        RefuseWrites(db, "refuse", "before update of FGRCB on cqsalebill", "new.FGRCB=0");
         QVERIFY_THROWS_EXCEPTION(DbError, CopyQuoteCostsToBills(db));
         QCOMPARE(file.value("select FGRCB from cqsalebill where FEntryID=1").toDouble(), 3.0);
         QVERIFY(file.value("select FGRCB from cqsalebill where FEntryID=2").isNull());

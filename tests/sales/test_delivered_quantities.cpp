@@ -10,6 +10,7 @@
 #include <map>
 
 #include "support/TestDataFile.h"
+#include "support/TestStatements.h"
 
 namespace {
 struct BillLine {
@@ -188,8 +189,7 @@ private slots:
         const QSqlDatabase db = file.db();
         addQuoteLine(db, 1, 1, 100);
         const int bill = storeBill(db, 0, {{1, 1, 40}});
-        RunSql(db, "create trigger refuse before update of FOutQty on cqsalequote "
-                   "begin select raise(abort, 'refused'); end");
+        RefuseWrites(db, "refuse", "before update of FOutQty on cqsalequote");
         QVERIFY_THROWS_EXCEPTION(DbError, DeleteBill(db, bill));
         QCOMPARE(file.value("select count(*) from cqsalebill where FInterID=?", {bill}).toInt(), 1);
         QCOMPARE(file.value("select FOutQty from cqsalequote").toDouble(), 40.0);

@@ -8,6 +8,7 @@
 #include "sales/DocumentList.h"
 #include "sales/QuoteImportList.h"
 #include "support/TestDataFile.h"
+#include "support/TestStatements.h"
 
 #include <QTest>
 
@@ -292,12 +293,12 @@ private slots:
         addQuoteLine(db, 8, 1, "2026-03-02", "乙公司", 5, 10);
         addBillLine(db, {4, 1, "XS4", "2026-03-03", "华东电力", 60, 10, 8, 0, 0, 9, 1});
         DeleteListedDocument(db, ListedKind::Quote, 9);
-        QCOMPARE(m_file->value("select group_concat(FInterID) from cqsalequote").toString(), QString("8"));
+        QCOMPARE(JoinedRows(m_file->db(), "select FInterID from cqsalequote order by FInterID"), QString("8"));
         QCOMPARE(m_file->value("select FQuoteInterID from cqsalebill where FInterID=4").toInt(), 9);
         ReceiptFixture::AddReceipt(db, {2, "SK2", "2026-03-20", "华东电力", "", "", 300});
         ReceiptFixture::AddReceipt(db, {3, "SK3", "2026-03-20", "华东电力", "", "", 300});
         DeleteListedDocument(db, ListedKind::Receipt, 2);
-        QCOMPARE(m_file->value("select group_concat(finterid) from cqsaleshoukuan").toString(), QString("3"));
+        QCOMPARE(JoinedRows(m_file->db(), "select finterid from cqsaleshoukuan order by finterid"), QString("3"));
     }
 
 private:

@@ -13,6 +13,7 @@
 #include "sales/ui/uniSaleQuote.h"
 #include "sales/ui/uniSaleShoukuan.h"
 #include "support/TestDataFile.h"
+#include "support/TestStatements.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -172,8 +173,8 @@ private slots:
         QCOMPARE(save(), asNew);
         QVERIFY(hook.texts().first().contains("已被删除。要把它保存为一张新的"));
         // The newer document is untouched either way.
-        QCOMPARE(f.value(QString("select group_concat(distinct fcs) from %1 where FInterID=?").arg(table), {newer})
-                     .toString(),
+        QCOMPARE(JoinedRows(f.db(), QString("select distinct fcs from %1 where FInterID=? order by fcs").arg(table),
+                            {newer}),
                  QString("乙"));
         const int rows = f.value(QString("select count(distinct FInterID) from %1").arg(table)).toInt();
         if (asNew) {

@@ -5,6 +5,7 @@
 // version the document carries, and by the wait for its write lock.
 
 #include "core/RowVersion.h"
+#include "core/SqlDialect.h"
 #include "core/SqlUtil.h"
 #include "platform/Clock.h"
 #include "platform/CommandGuard.h"
@@ -288,8 +289,10 @@ private slots:
         MessageBoxHook hook;
         const int id = storedDocument(ListedKind::Bill, f.db());
         Opened mine = open(ListedKind::Bill, f.db(), id);
-        QSqlDatabase holder = OpenSqliteConnection("lock-holder", f.data().DataFile());
-        RunSql(holder, "BEGIN IMMEDIATE");
+        TfrmData other;  // another program, on the same store
+        other.Connect(f.location());
+        const QSqlDatabase holder = other.db();
+        BeginWriteTransaction(holder);
         mine.memo->setText("我改");
         hook.clear();
         QElapsedTimer waited;
@@ -301,9 +304,6 @@ private slots:
         QCOMPARE(mine.memo->text(), QString("我改"));
         QVERIFY(UnsavedChangesOf(mine.window.get())->isModified());
         RunSql(holder, "ROLLBACK");
-        holder.close();
-        holder = QSqlDatabase();
-        QSqlDatabase::removeDatabase("lock-holder");
         QCOMPARE(storedMemo(f, ListedKind::Bill, id), QString());
         // Once the other program is done, the same save goes through.
         QVERIFY(mine.save());

@@ -3,6 +3,7 @@
 #include "core/uniData.h"
 #include "sales/QuoteDocument.h"
 #include "support/TestDataFile.h"
+#include "support/TestStatements.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -59,10 +60,10 @@ QString counter(const TestDataFile &f)
 
 // The second program of the concurrency test: saves count new quotes into
 // the data file, starting when the go file appears.
-int runSaver(const QString &home, int count, const QString &goFile)
+int runSaver(const QString &home, const QString &location, int count, const QString &goFile)
 {
     TfrmData data;
-    data.Connect(QDir(home).filePath("data/dozara.db"));
+    data.Connect(location);
     LoadSysParas(data.db(), home, SysParas);
     while (!QFile::exists(goFile))
         QThread::msleep(5);
@@ -204,9 +205,8 @@ private slots:
         QCOMPARE(r.saved.lines[0].at(DocCol::EntryId), QString("1"));
         QCOMPARE(r.saved.lines[1].at(DocCol::EntryId), QString("2"));
         QCOMPARE(r.saved.lines[1].at(DocCol::Model), QString("VV"));
-        QCOMPARE(f.value("select group_concat(FEntryID || ':' || fxinghao || ':' || fbillno) from cqsalequote "
-                         "where FInterID=8")
-                     .toString(),
+        QCOMPARE(JoinedRows(f.db(),
+                            "select FEntryID, fxinghao, fbillno from cqsalequote where FInterID=8 order by FEntryID"),
                  QString("1:YJV:BJ0042,2:VV:BJ0042"));
     }
 
@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(second.saved.header.billNo, QString("BJ0001"));
         QCOMPARE(counter(f), QString("1"));
         QCOMPARE(f.value("select count(*) from cqsalequote").toInt(), 1);
-        QCOMPARE(f.value("select fqty || fxinghao || FEntryID from cqsalequote").toString(), QString("9.0VV1"));
+        QCOMPARE(JoinedRows(f.db(), "select fqty, fxinghao, FEntryID from cqsalequote"), QString("9:VV:1"));
     }
 
     void textsAndNumbersComeBackAsSaved()
@@ -310,14 +310,13 @@ private slots:
         if (stored)
             q = first.saved;
         q.lines.append(quoteLine("电缆", "BAD", "1"));
-        RunSql(f.db(), "create trigger refuse before insert on cqsalequote when new.fxinghao='BAD' "
-                       "begin select raise(abort, 'refused'); end");
+        RefuseWrites(f.db(), "refuse", "before insert on cqsalequote", "new.fxinghao='BAD'");
         const QString before = quoteRows(f.db());
         QVERIFY_THROWS_EXCEPTION(DbError, SaveQuote(f.db(), q));
         QCOMPARE(quoteRows(f.db()), before);
         QCOMPARE(counter(f), QString("1"));
         // The connection is usable again: nothing is left open.
-        RunSql(f.db(), "drop trigger refuse");
+        DropTestTrigger(f.db(), "refuse", "cqsalequote");
         QVERIFY(SaveQuote(f.db(), q).check.ok());
     }
 
@@ -399,6 +398,7 @@ private slots:
             auto *p = new QProcess(this);
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert("QUOTE_SAVER_HOME", f.home());
+            env.insert("QUOTE_SAVER_DATA", f.location());
             env.insert("QUOTE_SAVER_COUNT", QString::number(kEach));
             env.insert("QUOTE_SAVER_GO", go);
             p->setProcessEnvironment(env);
@@ -428,8 +428,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsSet("QUOTE_SAVER_HOME")) {
         QCoreApplication app(argc, argv);
-        return runSaver(qEnvironmentVariable("QUOTE_SAVER_HOME"), qEnvironmentVariableIntValue("QUOTE_SAVER_COUNT"),
-                        qEnvironmentVariable("QUOTE_SAVER_GO"));
+        return runSaver(qEnvironmentVariable("QUOTE_SAVER_HOME"), qEnvironmentVariable("QUOTE_SAVER_DATA"),
+                        qEnvironmentVariableIntValue("QUOTE_SAVER_COUNT"), qEnvironmentVariable("QUOTE_SAVER_GO"));
     }
     QCoreApplication app(argc, argv);
     TestQuoteDocument test;

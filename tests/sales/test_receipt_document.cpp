@@ -5,6 +5,7 @@
 #include "core/uniType.h"
 #include "sales/ReceiptDocument.h"
 #include "support/TestDataFile.h"
+#include "support/TestStatements.h"
 
 #include <QTest>
 
@@ -149,8 +150,7 @@ private slots:
     {
         const QSqlDatabase db = m_file->db();
         const Receipt stored = SaveReceipt(db, aReceipt()).saved;
-        RunSql(db, "create trigger refuse before insert on cqsaleshoukuan when new.fmemo='坏' "
-                   "begin select raise(abort, 'refused'); end");
+        RefuseWrites(db, "refuse", "before insert on cqsaleshoukuan", "new.fmemo='坏'");
         // A new receipt: no row, no number used.
         Receipt fresh = aReceipt();
         fresh.memo = "坏";
@@ -186,7 +186,7 @@ private slots:
         ReceiptFixture::AddReceipt(db, {5, "SK1", "2026-02-28", "甲", "", "", 1});
         ReceiptFixture::AddReceipt(db, {6, "SK2", "2026-02-28", "甲", "", "", 2});
         DeleteReceipt(db, 5);
-        QCOMPARE(m_file->value("select group_concat(finterid) from cqsaleshoukuan").toString(), QString("6"));
+        QCOMPARE(JoinedRows(m_file->db(), "select finterid from cqsaleshoukuan order by finterid"), QString("6"));
     }
 
 private:

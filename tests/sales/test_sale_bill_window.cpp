@@ -21,6 +21,7 @@
 #include "sales/ui/uniImportQuote.h"
 #include "sales/ui/uniSaleBill.h"
 #include "support/TestDataFile.h"
+#include "support/TestStatements.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -559,11 +560,11 @@ private slots:
         QCOMPARE(adjustment(1), QString("12.50|750.00|12.50|||" + AdjustNotes::NoPrice("铜")));
         w.eddate()->setDate(QDate(2026, 3, 14));
         QVERIFY(w.SaveBillCommand());
-        QCOMPARE(f.value("select FContractPrice || '|' || FMetalPrice || '|' || FAdjust || '|' || FPrice "
-                         "from cqsalebill where FInterID=? and FEntryID=1",
-                         {w.InterId()})
-                     .toString(),
-                 QString("12.5|75500.0|0.504|13.0"));
+        QCOMPARE(JoinedRows(f.db(),
+                            "select FContractPrice, FMetalPrice, FAdjust, FPrice from cqsalebill "
+                            "where FInterID=? and FEntryID=1",
+                            {w.InterId()}, "|"),
+                 QString("12.5|75500|0.504|13"));
 
         // A stored bill keeps its prices when the series changes.
         StoreMetalPrices(f.db(), {{Metal::Copper, QDate(2026, 3, 13), 90000, {}}});

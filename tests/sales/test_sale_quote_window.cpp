@@ -18,6 +18,7 @@
 #include "sales/ui/QuoteClausePanel.h"
 #include "sales/ui/uniSaleQuote.h"
 #include "support/TestDataFile.h"
+#include "support/TestStatements.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -240,7 +241,7 @@ private slots:
         QCOMPARE(grid->cells().rowCount(), 1);  // unfilled lines are gone
         QCOMPARE(cell(w, DocCol::InterId, 1), QString("1"));
         QCOMPARE(cell(w, DocCol::EntryId, 1), QString("1"));
-        QCOMPARE(f.value("select fcs || fxinghao || fqty from cqsalequote").toString(), QString("甲公司YJV5.0"));
+        QCOMPARE(JoinedRows(f.db(), "select fcs, fxinghao, fqty from cqsalequote"), QString("甲公司:YJV:5"));
 
         // A second save, with an edit left open in a cell, replaces the rows.
         grid->setCurrentCell(DocCol::Qty, 1);

@@ -104,8 +104,9 @@ private slots:
         setPatterns(file.db(), quantity, price);
         const QString customer = view == "receivables-contract" || view == "ledger-contract" ? "HT-1" : "甲";
         const QString out = file.path("out.csv");
-        const CliRun r = RunTandrelCli({"--home", file.home(), "stats", view, "--from", "2009-03-01", "--to",
-                                        "2009-03-31", "--customer", customer, "--invoicing", "开票", "--out", out});
+        const CliRun r =
+            RunTandrelCli(file.cliArgs() + QStringList{"stats", view, "--from", "2009-03-01", "--to", "2009-03-31",
+                                                       "--customer", customer, "--invoicing", "开票", "--out", out});
         QCOMPARE(r.err, QString());
         QCOMPARE(r.code, 0);
 
@@ -156,8 +157,8 @@ private slots:
         addDocuments(file.db());
         setPatterns(file.db(), quantity, price);
         const QString out = file.path("records.csv");
-        const CliRun r = RunTandrelCli(
-            {"--home", file.home(), "stats", "records", "--from", "2009-03-01", "--to", "2009-03-31", "--out", out});
+        const CliRun r = RunTandrelCli(file.cliArgs() + QStringList{"stats", "records", "--from", "2009-03-01", "--to",
+                                                                    "2009-03-31", "--out", out});
         QCOMPARE(r.code, 0);
         QCOMPARE(fileLines(out), lines);
     }
@@ -170,8 +171,8 @@ private slots:
         AddBillLine(file.db(), 1, 1, "2009-03-02", "=HYPERLINK(\"http://x\",\"甲\")", 2, 5, 6,
                     {{"fname", "@SUM(1)"}, {"fxinghao", "-2+3"}, {"funit", "米"}});
         const QString out = file.path("records.csv");
-        const CliRun r = RunTandrelCli(
-            {"--home", file.home(), "stats", "records", "--from", "2009-03-01", "--to", "2009-03-31", "--out", out});
+        const CliRun r = RunTandrelCli(file.cliArgs() + QStringList{"stats", "records", "--from", "2009-03-01", "--to",
+                                                                    "2009-03-31", "--out", out});
         QCOMPARE(r.code, 0);
         const QStringList lines = fileLines(out);
         QVERIFY(lines.size() > 1);
@@ -186,8 +187,9 @@ private slots:
     {
         TestDataFile file;
         addDocuments(file.db());
-        const QStringList common{"--home", file.home(),  "stats",      "ledger-customer", "--from", "2009-03-01",
-                                 "--to",   "2009-03-31", "--customer", "甲公司",          "--out"};
+        const QStringList common =
+            file.cliArgs() + QStringList{"stats",      "ledger-customer", "--from", "2009-03-01", "--to",
+                                         "2009-03-31", "--customer",      "甲公司", "--out"};
         QCOMPARE(RunTandrelCli(common + QStringList{file.path("l.csv")}).code, 0);
         QCOMPARE(RunTandrelCli(common + QStringList{file.path("l.xlsx")}).code, 0);
         QCOMPARE(SpreadsheetSheetNames(file.path("l.xlsx")), QStringList{"甲公司(2009-03-01至2009-03-31)"});
@@ -227,7 +229,7 @@ private slots:
         for (QString &a : args)
             if (a == "x.csv")
                 a = file.path("x.csv");
-        const CliRun r = RunTandrelCli(QStringList{"--home", file.home(), "stats"} + args);
+        const CliRun r = RunTandrelCli(file.cliArgs() + QStringList{"stats"} + args);
         QVERIFY(r.code != 0);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QVERIFY(!QFile::exists(file.path("x.csv")));

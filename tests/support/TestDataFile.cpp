@@ -5,14 +5,86 @@
 #include "core/SqlUtil.h"
 #include "core/SysParameters.h"
 
+#include "core/DataFile.h"
+#include "core/StoreLocation.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
 #include <QSqlQuery>
 #include <QStringList>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+QAtomicInt databaseCounter;
+
+// The server's own database, for making and dropping the tests' databases.
+QSqlDatabase adminConnection()
+{
+    const QString name = QStringLiteral("tandrel-test-admin");
+    if (QSqlDatabase::contains(name))
+        return QSqlDatabase::database(name);
+    return OpenServerConnection(name, qEnvironmentVariable("TANDREL_PG_SERVER"));
+}
+}  // namespace
+
+QString NewTestDatabase()
+{
+    if (qEnvironmentVariable("TANDREL_TEST_ON_SERVER") != QStringLiteral("1"))
+        return {};
+    return NewServerDatabase();
+}
+
+QString NewServerDatabase()
+{
+    if (qEnvironmentVariableIsEmpty("TANDREL_PG_SERVER")) {
+        std::fputs("SKIP: no server (TANDREL_PG_SERVER) for a server run\n", stderr);
+        std::exit(77);
+    }
+    ServerLocation server = ParseServerUrl(qEnvironmentVariable("TANDREL_PG_SERVER"));
+    server.database = QStringLiteral("tandrel_t%1_%2")
+                          .arg(QCoreApplication::applicationPid())
+                          .arg(databaseCounter.fetchAndAddRelaxed(1));
+    // The name is ours, made of letters and digits: a statement cannot bind it.
+    RunSql(adminConnection(), QStringLiteral("drop database if exists %1").arg(server.database));
+    RunSql(adminConnection(), QStringLiteral("create database %1").arg(server.database));
+    return ServerUrl(server);
+}
+
+void DropTestDatabase(const QString &url)
+{
+    RunSql(
+        adminConnection(),
+        QStringLiteral("drop database if exists %1 with (force)").arg(CheckIdentifier(ParseServerUrl(url).database)));
+}
 
 TestDataFile::TestDataFile()
 {
     EnsureHome(m_dir.path());
-    m_data.Connect(DataFilePath(m_dir.path()));
+    m_serverDatabase = NewTestDatabase();
+    if (m_serverDatabase.isEmpty()) {
+        m_data.Connect(DataFilePath(m_dir.path()));
+    } else {
+        CreateServerData(m_serverDatabase);
+        m_data.Connect(m_serverDatabase);
+    }
     LoadSysParas(m_data.db(), m_dir.path(), SysParas);
+}
+
+TestDataFile::~TestDataFile()
+{
+    if (m_serverDatabase.isEmpty())
+        return;
+    m_data.Disconnect();
+    DropTestDatabase(m_serverDatabase);
+}
+
+QStringList TestDataFile::cliArgs() const
+{
+    QStringList args{QStringLiteral("--home"), home()};
+    if (!m_serverDatabase.isEmpty())
+        args << QStringLiteral("--db") << m_serverDatabase;
+    return args;
 }
 
 QVariant TestDataFile::value(const QString &sql, const QVariantList &values) const

@@ -8,6 +8,7 @@
 #include "SalesSamples.h"
 #include "StatisticsSamples.h"
 #include "app/uniMain.h"
+#include "core/ui/DataLocationDialog.h"
 #include "core/ui/UNILOGIN.h"
 #include "core/ui/UNISYSSETTING.h"
 #include "core/ui/uniAbout.h"
@@ -26,6 +27,13 @@ const std::vector<WindowShot> &ScreenshotList()
         {QStringLiteral("TfrmAbout"), [](ScreenshotContext &) { return new TfrmAbout; }, {}},
         {QStringLiteral("TFRMLOGIN"), [](ScreenshotContext &c) { return new TFRMLOGIN(c.db); }, {}},
         {QStringLiteral("TFRMSYSSETTING"), [](ScreenshotContext &c) { return new TFRMSYSSETTING(c.db); }, {}},
+        {QStringLiteral("DataLocationDialog"),
+         [](ScreenshotContext &) {
+             auto *dialog = new DataLocationDialog;
+             dialog->setLocation(QStringLiteral("postgresql://zhangmin@192.168.1.10/cable"));
+             return dialog;
+         },
+         {}},
         {QStringLiteral("TfrmMain"), [](ScreenshotContext &) { return new TfrmMain(*frmData, false); }, {1280, 800}},
         {QStringLiteral("Tfrmgridsetting"),
          [](ScreenshotContext &c) { return new Tfrmgridsetting(c.db, QStringLiteral("表格设置-报价单"), QStringLiteral("cqsalequote")); },

@@ -5,6 +5,7 @@
 #include "app/ProgramSetUp.h"
 #include "core/DataFile.h"
 #include "core/DemoData.h"
+#include "core/StoreLocation.h"
 #include "core/SysParameters.h"
 #include "core/uniData.h"
 #include "platform/MessageBoxes.h"
@@ -41,10 +42,18 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     TfrmData data;
     frmData = &data;
-    const bool fresh = EnsureHome(home.path());
-    ConnectAndLoadParameters(data, home.path());
-    if (fresh)
-        AddDemoData(data.db());
+    // TANDREL_DB: the windows on a server database that `init --demo` filled.
+    const QString server = qEnvironmentVariable("TANDREL_DB");
+    if (IsServerUrl(server)) {
+        EnsureHomeFolders(home.path());
+        data.Connect(server);
+        LoadSysParas(data.db(), home.path(), SysParas);
+    } else {
+        const bool fresh = EnsureHome(home.path());
+        ConnectAndLoadParameters(data, home.path());
+        if (fresh)
+            AddDemoData(data.db());
+    }
     ScreenshotContext context{data.db(), home.path()};
     MessageBoxHook boxes;  // a window that asks something must not wait for an answer
 

@@ -3,6 +3,7 @@
 #include "core/Backup.h"
 #include "core/DataFileEvents.h"
 #include "core/Restore.h"
+#include "core/SqlDialect.h"
 #include "core/SqlUtil.h"
 #include "core/SysParameters.h"
 #include "core/uniData.h"
@@ -72,10 +73,14 @@ void RunRestoreCommand(TfrmData &data, QWidget *parent)
 
 bool RestoreFromFile(TfrmData &data, const QString &file, QWidget *parent)
 {
-    const QString kept = KeptFileName(data.DataFile(), QDateTime::currentDateTime());
-    if (!AskYesNo(QStringLiteral("确实要用备份文件【%1】还原数据吗？\n当前的数据将保留为【%2】。")
-                      .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(kept)),
-                  AppTexts::MessageTitle, parent))
+    // A server keeps no file of the replaced data.
+    const bool server = IsServerStore(data.db());
+    const QString kept = server ? QString() : KeptFileName(data.DataFile(), QDateTime::currentDateTime());
+    const QString question = server ? QStringLiteral("确实要用备份文件【%1】还原数据吗？\n服务器上的当前数据将被替换。")
+                                          .arg(QDir::toNativeSeparators(file))
+                                    : QStringLiteral("确实要用备份文件【%1】还原数据吗？\n当前的数据将保留为【%2】。")
+                                          .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(kept));
+    if (!AskYesNo(question, AppTexts::MessageTitle, parent))
         return false;
     QString keptAs;
     try {

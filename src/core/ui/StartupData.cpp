@@ -2,15 +2,19 @@
 
 #include "core/AppHome.h"
 #include "core/DataFile.h"
+#include "core/DataLocationSetting.h"
 #include "core/Restore.h"
 #include "core/SqlUtil.h"
+#include "core/StoreLocation.h"
 #include "core/SysParameters.h"
+#include "core/ui/DataLocationDialog.h"
 #include "core/uniData.h"
 #include "platform/MessageBoxes.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 
 namespace {
 QString native(const QString &path) { return QDir::toNativeSeparators(path); }
@@ -57,10 +61,51 @@ QString ChooseBackupFileDialog(const QString &folder)
                                         QStringLiteral("TDL (*.TDL);;保留的数据文件 (*.bak);;所有文件 (*)"));
 }
 
-bool ConnectAtStartup(TfrmData &data, const QString &home, const ChooseBackupFile &choose)
+namespace {
+// The server at url until it works, the user chooses this computer's data
+// file instead (location becomes empty) or ends the program (false).
+bool connectServer(TfrmData &data, const QString &home, QString &location)
+{
+    QString password;
+    while (IsServerUrl(location)) {
+        try {
+            data.Connect(location, password);
+            CheckServerHoldsProgramData(data.db(), location);
+            LoadSysParas(data.db(), home, SysParas);
+            return true;
+        } catch (const DbError &e) {
+            data.Disconnect();
+            if (e.code() == 23) {
+                bool ok = false;
+                password = QInputDialog::getText(nullptr, QStringLiteral("数据位置"),
+                                                 QStringLiteral("%1\n请输入数据库用户的密码:")
+                                                     .arg(password.isEmpty() ? ShownStore(location) : e.message()),
+                                                 QLineEdit::Password, {}, &ok);
+                if (ok)
+                    continue;
+            } else {
+                ShowErrorDetails(e.message(), e.details());
+            }
+        }
+        password.clear();
+        DataLocationDialog dialog;
+        dialog.setLocation(location);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        location = SavedDataLocation();
+    }
+    return true;
+}
+}  // namespace
+
+bool ConnectAtStartup(TfrmData &data, const QString &home, const QString &serverLocation,
+                      const ChooseBackupFile &choose)
 {
     EnsureHomeFolders(home);
-    const QString file = DataFilePath(home);
+    QString location = serverLocation;
+    if (IsServerUrl(location))
+        return connectServer(data, home, location) && (!location.isEmpty() || ConnectAtStartup(data, home, {}, choose));
+    const QString file = location.isEmpty() ? DataFilePath(home) : location;
     if (!QFileInfo::exists(file) && !replaceMissingFile(file))
         return false;
     for (;;) {

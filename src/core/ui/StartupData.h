@@ -19,5 +19,10 @@ QString ChooseBackupFileDialog(const QString &folder);
 //   end); without any, a new data file is made (the first start).
 // - A data file that cannot be read: the reason is shown and a restore from a
 //   backup (chosen by choose) is offered, as often as the user wants.
+// With location a server's url (--db, $TANDREL_DB or the user's 数据位置):
+// connects there, asking for the password when the server wants one that
+// libpq does not find; a server that cannot be used is reported and 数据位置
+// offered again (a file chosen there is then used as above).
 // Returns false when the user chose to end the program.
-bool ConnectAtStartup(TfrmData &data, const QString &home, const ChooseBackupFile &choose = ChooseBackupFileDialog);
+bool ConnectAtStartup(TfrmData &data, const QString &home, const QString &location = {},
+                      const ChooseBackupFile &choose = ChooseBackupFileDialog);

@@ -2,6 +2,7 @@
 
 #include "core/SqlUtil.h"
 #include "core/UpgradeDatabase.h"
+#include "core/ui/DataLocationDialog.h"
 #include "core/uniType.h"
 #include "platform/CommandGuard.h"
 #include "platform/DialogKeys.h"
@@ -218,6 +219,10 @@ QWidget *TFRMSYSSETTING::makeLoginPage()
                 ShowInformation(QStringLiteral("数据库升级完成。"), AppTexts::MessageTitle, this);
             }));
     layout->addWidget(upgrade, 0, Qt::AlignLeft);
+    auto *location = new QPushButton(QStringLiteral("数据位置..."));
+    location->setAutoDefault(false);
+    connect(location, &QPushButton::clicked, this, Guarded(this, [this] { DataLocationDialog(this).exec(); }));
+    layout->addWidget(location, 0, Qt::AlignLeft);
     layout->addStretch();
     return page;
 }

@@ -32,7 +32,7 @@ TSqlReportDataset::TSqlReportDataset(QSqlQuery &query)
         QVariantList row;
         row.reserve(record.count());
         for (int i = 0; i < record.count(); ++i)
-            row << query.value(i);
+            row << (query.isNull(i) ? QVariant() : query.value(i));  // a NULL is empty on either store
         m_rows.push_back(std::move(row));
     }
     // A column without a declared type (an expression) takes the kind of its values.

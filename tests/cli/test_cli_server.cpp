@@ -1,0 +1,252 @@
+// tandrel-cli with its data on an office server (--db): init, migrate both
+// ways with every table kept, the same results as on the data file, backup
+// and restore, servers that cannot be used. (Several programs saving on one
+// server: test_cli_document_pg.)
+// Needs a server: TANDREL_PG_SERVER (scripts/pg-server); skipped without one.
+#include "core/AppHome.h"
+#include "core/SqlDialect.h"
+#include "core/SqlUtil.h"
+#include "core/StoreCopy.h"
+#include "core/StoreLocation.h"
+#include "core/uniData.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "support/CliProcess.h"
+#include "support/TestDataFile.h"
+
+namespace {
+// A home with the demo data on the data file, and a server database.
+struct Stores {
+    QTemporaryDir dir;
+    QString home = dir.filePath("home");
+    QString url = NewServerDatabase();
+    Stores() { QCOMPARE(RunTandrelCli({"--home", home, "init", "--demo"}).code, 0); }
+    ~Stores() { DropTestDatabase(url); }
+    CliRun onFile(const QStringList &args) const { return RunTandrelCli(QStringList{"--home", home} + args); }
+    CliRun onServer(const QStringList &args) const
+    {
+        return RunTandrelCli(QStringList{"--home", home, "--db", url} + args);
+    }
+    QString file(const QString &name) const { return dir.filePath(name); }
+    void migrate() const
+    {
+        const CliRun r = onFile({"migrate", "--to", url});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY2(r.out.contains(QRegularExpression("^已迁移 \\d+ 个表，\\d+ 行，校验一致\\n$")), qPrintable(r.out));
+    }
+};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// Every table of a store with its row checksum.
+QMap<QString, QString> tablesOf(const QString &location)
+{
+    TfrmData data;
+    data.Connect(location);
+    QMap<QString, QString> tables;
+    for (const QString &t : StoreTables(data.db()))
+        tables.insert(t.toLower(), TableChecksum(data.db(), t));
+    return tables;
+}
+}  // namespace
+
+class TestCliServer : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Stores> m_shared;
+
+private slots:
+    void cleanupTestCase() { m_shared.reset(); }
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsEmpty("TANDREL_PG_SERVER"))
+            QSKIP("no PostgreSQL server for this run (TANDREL_PG_SERVER)");
+    }
+
+    // file → server → file: every table and row the same; a second
+    // migration into a database that is no longer empty is refused.
+    void migrateBothWays()
+    {
+        Stores s;
+        s.migrate();
+        QCOMPARE(tablesOf(s.url), tablesOf(DataFilePath(s.home)));
+        const CliRun again = s.onFile({"migrate", "--to", s.url});
+        QCOMPARE(again.code, 1);
+        QVERIFY2(again.err.contains("不是空的"), qPrintable(again.err));
+
+        const QString back = s.file("back.db");
+        const CliRun r = s.onServer({"migrate", "--to", back});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(tablesOf(back), tablesOf(DataFilePath(s.home)));
+        QCOMPARE(s.onServer({"migrate", "--to", back}).code, 1);  // the file exists now
+    }
+
+    // The commands give the same output on the server as on the file.
+    void sameResultsOnBothStores_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("outFile");
+        QTest::newRow("balance") << QStringList{"balance", "customer", "江苏华能电力工程有限公司"} << QString();
+        QTest::newRow("cost") << QStringList{"cost", "YJV", "3*95+1*50"} << QString();
+        QTest::newRow("knowledge") << QStringList{"knowledge"} << QString();
+        QTest::newRow("export quote") << QStringList{"document", "export", "quote", "BJ0001"} << QString();
+        QTest::newRow("export bill") << QStringList{"document", "export", "bill", "XS0001"} << QString();
+        // Printing: the same page count (a PDF carries its time, so the files differ).
+        QTest::newRow("print quote") << QStringList{"print", "quote", "BJ0001", "--pdf", "quote.pdf"} << QString();
+        QTest::newRow("print bill") << QStringList{"print", "bill", "XS0001", "--pdf", "bill.pdf"} << QString();
+        const QStringList period{"--from", "2000-01-01", "--to", "2099-12-31"};
+        for (const char *view : {"records", "by-customer", "by-product", "by-customer-product", "by-customer-contract",
+                                 "by-customer-invoice", "quotes-all", "receipts", "receivables-customer",
+                                 "receivables-contract", "aging", "invoicing-detail"})
+            QTest::newRow(view) << (QStringList{"stats", view} + period) << QString("stats.csv");
+        QTest::newRow("ledger-customer")
+            << (QStringList{"stats", "ledger-customer", "--customer", "江苏华能电力工程有限公司"} + period)
+            << QString("stats.csv");
+        QTest::newRow("statement") << (QStringList{"statement", "江苏华能电力工程有限公司"} + period)
+                                   << QString("statement.csv");
+    }
+    void sameResultsOnBothStores()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, outFile);
+        if (!m_shared) {  // one migration for every row
+            m_shared = std::make_unique<Stores>();
+            m_shared->migrate();
+        }
+        const Stores *s = m_shared.get();
+        const auto run = [&](bool server) {
+            QStringList a = args;
+            for (QString &arg : a)
+                if (arg.endsWith(".pdf"))
+                    arg = s->file((server ? "server-" : "file-") + arg);
+            const QString out = s->file((server ? "server-" : "file-") + outFile);
+            if (!outFile.isEmpty())
+                a << "--out" << out;
+            const CliRun r = server ? s->onServer(a) : s->onFile(a);
+            return std::make_pair(r, outFile.isEmpty() ? QByteArray() : fileBytes(out));
+        };
+        const auto [onFile, fileOut] = run(false);
+        const auto [onServer, serverOut] = run(true);
+        QVERIFY2(onFile.code == 0, qPrintable(onFile.err));
+        QVERIFY2(onServer.code == 0, qPrintable(onServer.err));
+        QCOMPARE(onServer.out, onFile.out);
+        QCOMPARE(serverOut, fileOut);
+        if (!outFile.isEmpty())
+            QVERIFY(!fileOut.isEmpty());
+    }
+
+    // init makes the program's data in an empty database and refuses one
+    // that already holds it.
+    void initOnServer()
+    {
+        QTemporaryDir dir;
+        const QString url = NewServerDatabase();
+        const QStringList base{"--home", dir.filePath("home"), "--db", url};
+        const CliRun first = RunTandrelCli(base + QStringList{"init", "--demo"});
+        QVERIFY2(first.code == 0, qPrintable(first.err));
+        QCOMPARE(RunTandrelCli(base + QStringList{"init"}).code, 1);
+        const CliRun bill = RunTandrelCli(base + QStringList{"document", "export", "bill", "XS0001"});
+        QVERIFY2(bill.code == 0, qPrintable(bill.err));
+        // TANDREL_DB chooses the same store; --db wins over it.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TANDREL_DB", url);
+        QCOMPARE(
+            RunProcess(TandrelCliPath(), {"--home", dir.filePath("home"), "document", "export", "bill", "XS0001"}, env)
+                .out,
+            bill.out);
+        env.insert("TANDREL_DB", "postgresql://nobody@127.0.0.1:1/none");
+        QCOMPARE(RunProcess(TandrelCliPath(), base + QStringList{"document", "export", "bill", "XS0001"}, env).out,
+                 bill.out);
+        DropTestDatabase(url);
+    }
+
+    // A server that cannot be used: one plain sentence, exit 1, nothing written.
+    void unusableServers_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unreachable") << "unreachable"
+                                     << "无法连接数据库服务器";
+        QTest::newRow("wrong password") << "password"
+                                        << "用户名或密码不对";
+        QTest::newRow("no such database") << "missing"
+                                          << "没有这个数据库";
+        QTest::newRow("empty database") << "empty"
+                                        << "还没有数据";
+        QTest::newRow("another program's") << "other"
+                                           << "不是本系统的数据库";
+        QTest::newRow("password in the url") << "inurl"
+                                             << "不能写密码";
+        QTest::newRow("not a url") << "garbage"
+                                   << "数据库地址不对";
+    }
+    void unusableServers()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QString url = NewServerDatabase();
+        ServerLocation server = ParseServerUrl(url);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const QString password = env.value("PGPASSWORD");
+        if (how == "unreachable") {
+            server.port = 1;
+        } else if (how == "password") {
+            env.insert("PGPASSWORD", "not-the-password");
+        } else if (how == "missing") {
+            server.database = "tandrel_no_such_database";
+        } else if (how == "other") {
+            TfrmData data;
+            data.Connect(url);
+            RunSql(data.db(), "create table invoices(id integer)");
+        }
+        QString used = ServerUrl(server);
+        if (how == "inurl")
+            used = QString(used).replace("@", ":secret@");
+        if (how == "garbage")
+            used = "postgresql://nohost";
+        const CliRun r = RunProcess(TandrelCliPath(),
+                                    {"--home", dir.filePath("home"), "--db", used, "cost", "YJV", "3*95+1*50"}, env);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.section('\n', 0, 0).contains(message), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+        if (!password.isEmpty())
+            QVERIFY(!r.err.contains(password));
+        DropTestDatabase(url);
+    }
+
+    // backup on a server writes a data file restore takes; restore puts its
+    // contents back in place of what the server holds.
+    void backupAndRestore()
+    {
+        Stores s;
+        s.migrate();
+        const QString backup = s.file("server.tdl");
+        QCOMPARE(s.onServer({"backup", backup}).code, 0);
+        QCOMPARE(tablesOf(backup), tablesOf(s.url));
+        const QMap<QString, QString> before = tablesOf(s.url);
+        QCOMPARE(s.onServer({"document", "delete", "bill", "XS0001"}).code, 0);
+        QVERIFY(tablesOf(s.url) != before);
+        const CliRun restored = s.onServer({"restore", backup});
+        QVERIFY2(restored.code == 0, qPrintable(restored.err));
+        QCOMPARE(tablesOf(s.url), before);
+        // A file that is no data file changes nothing.
+        QFile junk(s.file("junk.tdl"));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("not a data file");
+        junk.close();
+        QCOMPARE(s.onServer({"restore", junk.fileName()}).code, 1);
+        QCOMPARE(tablesOf(s.url), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliServer)
+#include "test_cli_server.moc"
