@@ -83,14 +83,14 @@ qsizetype bare(const QSqlDatabase &db, StatView view, const StatConditions &c)
         run(QStringLiteral("select coalesce(k,'') collate nocase, sum(d)-sum(r) from ("
                            "select fname as k, 0 as d, 0 as r from picuslink where fparentid<>0{like:fname} "
                            "union all select fcs, famount, 0 from cqsalebill where 1=1{like:fcs} "
-                           "union all select fcs, 0, famount from cqsaleshoukuan where 1=1{like:fcs}) "
+                           "union all select fcs, 0, famount from cqsaleshoukuan where 1=1{like:fcs}) as rows "
                            "group by 1 order by 1"));
         break;
     case StatView::ReceivablesContract:
         run(QStringLiteral("select coalesce(k,'') collate nocase, sum(d)-sum(r), max(b) from ("
                            "select fcontractno as k, famount as d, 0 as r, 1 as b from cqsalebill "
                            "where 1=1{like:fcontractno} union all select fcontractno, 0, famount, 0 "
-                           "from cqsaleshoukuan) group by 1 having max(b)=1 order by 1"));
+                           "from cqsaleshoukuan) as rows group by 1 having max(b)=1 order by 1"));
         break;
     case StatView::Aging: {
         StatConditions upTo = c;
