@@ -1,10 +1,17 @@
 // Naming where the data lives: server urls read and written back, the
-// choice of --db over $TANDREL_DB, and the user's 数据位置 kept outside the
-// data and without a password.
+// choice of --db over $TANDREL_DB, the user's 数据位置 kept outside the data
+// and without a password, and the start on a server (with a private server,
+// TANDREL_PG_SERVER): a password asked for, a server that cannot be used
+// leading back to 数据位置.
 #include "core/DataLocationSetting.h"
 #include "core/SqlUtil.h"
 #include "core/StoreLocation.h"
+#include "core/AppHome.h"
+#include "core/DataFile.h"
 #include "core/ui/DataLocationDialog.h"
+#include "core/ui/StartupData.h"
+#include "core/uniData.h"
+#include "platform/MessageBoxes.h"
 
 #include <QApplication>
 #include <QFile>
@@ -12,7 +19,12 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QInputDialog>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include "support/ModalAnswer.h"
+#include "support/TestDataFile.h"
 
 class TestStoreLocation : public QObject {
     Q_OBJECT
@@ -92,6 +104,53 @@ private slots:
         again.fileChoice()->setChecked(true);
         again.SaveAndClose();
         QCOMPARE(SavedDataLocation(), QString());
+    }
+
+    // The server wants a password libpq does not have: the start asks for it
+    // and goes on with the one typed, kept nowhere but in the connection.
+    void startAsksForThePassword()
+    {
+        if (qEnvironmentVariableIsEmpty("TANDREL_PG_SERVER"))
+            QSKIP("no PostgreSQL server for this run (TANDREL_PG_SERVER)");
+        const QString url = NewServerDatabase();
+        CreateServerData(url);
+        const QByteArray password = qgetenv("PGPASSWORD");
+        qputenv("PGPASSWORD", "not-the-password");
+        QTemporaryDir home;
+        TfrmData data;
+        bool started = false;
+        const bool asked = AnswerModal<QInputDialog>([&] { started = ConnectAtStartup(data, home.path(), url); },
+                                                     [&](QInputDialog *d) {
+                                                         QCOMPARE(d->textEchoMode(), QLineEdit::Password);
+                                                         d->setTextValue(QString::fromUtf8(password));
+                                                         d->accept();
+                                                     });
+        qputenv("PGPASSWORD", password);
+        QVERIFY(asked);
+        QVERIFY(started);
+        QCOMPARE(data.DataFile(), url);
+        QVERIFY(SavedDataLocation().isEmpty());  // this start's server is not written anywhere
+        data.Disconnect();
+        DropTestDatabase(url);
+    }
+
+    // A server that cannot be used is reported and 数据位置 offered again;
+    // choosing this computer's data file starts with it.
+    void unusableServerLeadsBackToTheChoice()
+    {
+        QTemporaryDir home;
+        TfrmData data;
+        MessageBoxHook boxes;
+        bool started = false;
+        QVERIFY(AnswerModal<DataLocationDialog>(
+            [&] { started = ConnectAtStartup(data, home.path(), "postgresql://clerks@127.0.0.1:1/cable"); },
+            [](DataLocationDialog *d) {
+                d->fileChoice()->setChecked(true);
+                d->SaveAndClose();
+            }));
+        QVERIFY(started);
+        QVERIFY2(boxes.lastText().contains("无法连接数据库服务器"), qPrintable(boxes.lastText()));
+        QCOMPARE(data.DataFile(), DataFilePath(home.path()));
     }
 };
 
