@@ -13,29 +13,17 @@
 #include "core/UpgradeDatabase.h"
 #include "core/uniData.h"
 
-#include <QAtomicInt>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlRecord>
 
 namespace {
-QAtomicInt scratchCounter;
-
 // Runs fn on a private connection to file, closing it whatever happens.
 template <typename Fn>
 void withConnection(const QString &file, Fn fn)
 {
-    const QString name = QStringLiteral("tandrel-scratch-%1").arg(scratchCounter.fetchAndAddRelaxed(1));
-    try {
-        QSqlDatabase db = OpenSqliteConnection(name, file);
-        fn(db);
-        db.close();
-    } catch (...) {
-        QSqlDatabase::removeDatabase(name);
-        throw;
-    }
-    QSqlDatabase::removeDatabase(name);
+    WithOwnConnection([&file](const QString &name) { return OpenSqliteConnection(name, file); }, fn);
 }
 
 // The tables of the current schema that db lacks, apart from those in except.
@@ -111,40 +99,36 @@ void CreateDataFile(const QString &path, const std::function<void(const QSqlData
 
 void CreateServerData(const QString &url, const std::function<void(const QSqlDatabase &)> &fill)
 {
-    const QString name = QStringLiteral("tandrel-scratch-%1").arg(scratchCounter.fetchAndAddRelaxed(1));
-    try {
-        QSqlDatabase db = OpenServerConnection(name, url);
-        const QStringList tables = StoreTables(db);
-        if (tables.contains(QStringLiteral("pisysparameter"), Qt::CaseInsensitive))
-            throw DbError(QStringLiteral("数据库 %1 里已有本系统的数据，没有改变。").arg(ShownStore(url)));
-        if (!tables.isEmpty())
-            throw DbError(QStringLiteral("数据库 %1 不是空的（有别的程序的数据表），没有改变。").arg(ShownStore(url)),
-                          tables.join(QLatin1Char(' ')));
-        // Rows written with their ids: the database assigns the next ones after them.
-        const auto raiseAssignedIds = [&db] {
-            for (const TableDef &table : SchemaTables())
-                for (const ColumnDef &column : table.columns)
-                    if (column.kind == ColumnKind::AutoId)
-                        RaiseAssignedIds(db, table.name, column.name);
-        };
-        DbTransaction transaction(db);
-        PrepareServerDatabase(db);
-        CreateSchema(db);
-        InsertInitialRows(db);
-        raiseAssignedIds();
-        UpgradeDatabase(db);
-        if (fill) {
-            fill(db);
-            RaiseDocumentIdCounters(db);
+    WithOwnConnection(
+        [&url](const QString &name) { return OpenServerConnection(name, url); },
+        [&](QSqlDatabase &db) {
+            const QStringList tables = StoreTables(db);
+            if (tables.contains(QStringLiteral("pisysparameter"), Qt::CaseInsensitive))
+                throw DbError(QStringLiteral("数据库 %1 里已有本系统的数据，没有改变。").arg(ShownStore(url)));
+            if (!tables.isEmpty())
+                throw DbError(
+                    QStringLiteral("数据库 %1 不是空的（有别的程序的数据表），没有改变。").arg(ShownStore(url)),
+                    tables.join(QLatin1Char(' ')));
+            // Rows written with their ids: the database assigns the next ones after them.
+            const auto raiseAssignedIds = [&db] {
+                for (const TableDef &table : SchemaTables())
+                    for (const ColumnDef &column : table.columns)
+                        if (column.kind == ColumnKind::AutoId)
+                            RaiseAssignedIds(db, table.name, column.name);
+            };
+            DbTransaction transaction(db);
+            PrepareServerDatabase(db);
+            CreateSchema(db);
+            InsertInitialRows(db);
             raiseAssignedIds();
-        }
-        transaction.commit();
-        db.close();
-    } catch (...) {
-        QSqlDatabase::removeDatabase(name);
-        throw;
-    }
-    QSqlDatabase::removeDatabase(name);
+            UpgradeDatabase(db);
+            if (fill) {
+                fill(db);
+                RaiseDocumentIdCounters(db);
+                raiseAssignedIds();
+            }
+            transaction.commit();
+        });
 }
 
 void CheckServerHoldsProgramData(const QSqlDatabase &db, const QString &url)

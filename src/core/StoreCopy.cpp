@@ -9,7 +9,6 @@
 #include "core/StoreLocation.h"
 #include "core/uniData.h"
 
-#include <QAtomicInt>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,26 +19,6 @@
 #include <QTemporaryDir>
 
 namespace {
-QAtomicInt connectionCounter;
-
-QString newConnectionName() { return QStringLiteral("tandrel-copy-%1").arg(connectionCounter.fetchAndAddRelaxed(1)); }
-
-// Runs fn on a connection of its own, removed whatever happens.
-template <typename Open, typename Fn>
-void withOwnConnection(Open open, Fn fn)
-{
-    const QString name = newConnectionName();
-    try {
-        QSqlDatabase db = open(name);
-        fn(db);
-        db.close();
-    } catch (...) {
-        QSqlDatabase::removeDatabase(name);
-        throw;
-    }
-    QSqlDatabase::removeDatabase(name);
-}
-
 ColumnKind kindOfField(const QSqlField &field)
 {
     switch (field.metaType().id()) {
@@ -280,7 +259,7 @@ StoreCopyResult CopyStoreToNewFile(const QSqlDatabase &source, const QString &pa
     RemoveWithJournals(partial);
     StoreCopyResult result;
     try {
-        withOwnConnection([&](const QString &name) { return OpenSqliteConnection(name, partial); },
+        WithOwnConnection([&](const QString &name) { return OpenSqliteConnection(name, partial); },
                           [&](QSqlDatabase &db) {
                               DbTransaction transaction(db);
                               result = CopyStore(source, db, progress);
@@ -305,7 +284,7 @@ StoreCopyResult MigrateStore(const QSqlDatabase &source, const QString &target,
     if (!IsServerUrl(target))
         return CopyStoreToNewFile(source, target, progress);
     StoreCopyResult result;
-    withOwnConnection([&](const QString &name) { return OpenServerConnection(name, target); },
+    WithOwnConnection([&](const QString &name) { return OpenServerConnection(name, target); },
                       [&](QSqlDatabase &db) {
                           refuseTablesIn(db, ShownStore(target));
                           DbTransaction transaction(db);
@@ -325,7 +304,7 @@ StoreCopyResult RestoreServerFromFile(const QSqlDatabase &server, const QString 
     CopyToNewFile(source, copy);
     CheckAndUpgradeDataFile(copy, source);
     StoreCopyResult result;
-    withOwnConnection([&](const QString &name) { return OpenSqliteConnection(name, copy); },
+    WithOwnConnection([&](const QString &name) { return OpenSqliteConnection(name, copy); },
                       [&](QSqlDatabase &file) {
                           DbTransaction transaction(server);
                           for (const QString &table : StoreTables(server))

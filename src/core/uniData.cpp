@@ -88,6 +88,8 @@ QSqlDatabase OpenServerConnection(const QString &connectionName, const QString &
     return db;
 }
 
+QString NewConnectionName() { return QStringLiteral("tandrel-%1").arg(connectionCounter.fetchAndAddRelaxed(1)); }
+
 TfrmData::TfrmData() : m_connectionName(QStringLiteral("tandrel-%1").arg(connectionCounter.fetchAndAddRelaxed(1))) {}
 
 TfrmData::~TfrmData() { Disconnect(); }

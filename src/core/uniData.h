@@ -56,6 +56,24 @@ void CheckDataFileNotReplaced(const QSqlDatabase &db);
 // The program's data module, set by start-up (null in tests that make their own).
 extern TfrmData *frmData;
 
+// Runs fn(QSqlDatabase &) on a connection of its own, which open(name) makes
+// under a new name; the connection is removed whatever happens.
+QString NewConnectionName();
+template <typename Open, typename Fn>
+void WithOwnConnection(Open open, Fn fn)
+{
+    const QString name = NewConnectionName();
+    try {
+        QSqlDatabase db = open(name);
+        fn(db);
+        db.close();
+    } catch (...) {
+        QSqlDatabase::removeDatabase(name);
+        throw;
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 // Opens a connection to an SQLite file under a new connection name.
 QSqlDatabase OpenSqliteConnection(const QString &connectionName, const QString &file);
 

@@ -2,9 +2,7 @@
 // it: output, exit codes, nothing written on an error, and several programs
 // importing and replacing bills of one contract at once.
 #include "core/AppHome.h"
-#include "core/SqlDialect.h"
 #include "core/SqlUtil.h"
-#include "core/StoreCopy.h"
 #include "core/uniData.h"
 #include "sales/DeliveredQuantities.h"
 
@@ -20,6 +18,7 @@
 
 #include "support/CliProcess.h"
 #include "support/TestDataFile.h"
+#include "support/TestStatements.h"
 
 namespace {
 
@@ -49,16 +48,7 @@ struct DemoHome {
     CliRun run(const QStringList &args) const { return RunTandrelCli(store() + args); }
     QString file(const QString &name) const { return dir.filePath(name); }
     QString location() const { return server.isEmpty() ? DataFilePath(home) : server; }
-    // Every table's checksum: equal before and after means nothing was written.
-    QMap<QString, QString> contents() const
-    {
-        TfrmData data;
-        data.Connect(location());
-        QMap<QString, QString> tables;
-        for (const QString &t : StoreTables(data.db()))
-            tables.insert(t.toLower(), TableChecksum(data.db(), t));
-        return tables;
-    }
+    QMap<QString, QString> contents() const { return StoreContents(location()); }
 };
 }  // namespace
 

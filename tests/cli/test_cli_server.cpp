@@ -4,9 +4,7 @@
 // server: test_cli_document_pg.)
 // Needs a server: TANDREL_PG_SERVER (scripts/pg-server); skipped without one.
 #include "core/AppHome.h"
-#include "core/SqlDialect.h"
 #include "core/SqlUtil.h"
-#include "core/StoreCopy.h"
 #include "core/StoreLocation.h"
 #include "core/uniData.h"
 
@@ -17,6 +15,7 @@
 
 #include "support/CliProcess.h"
 #include "support/TestDataFile.h"
+#include "support/TestStatements.h"
 
 namespace {
 // A home with the demo data on the data file, and a server database.
@@ -47,16 +46,6 @@ QByteArray fileBytes(const QString &path)
     return f.readAll();
 }
 
-// Every table of a store with its row checksum.
-QMap<QString, QString> tablesOf(const QString &location)
-{
-    TfrmData data;
-    data.Connect(location);
-    QMap<QString, QString> tables;
-    for (const QString &t : StoreTables(data.db()))
-        tables.insert(t.toLower(), TableChecksum(data.db(), t));
-    return tables;
-}
 }  // namespace
 
 class TestCliServer : public QObject {
@@ -77,7 +66,7 @@ private slots:
     {
         Stores s;
         s.migrate();
-        QCOMPARE(tablesOf(s.url), tablesOf(DataFilePath(s.home)));
+        QCOMPARE(StoreContents(s.url), StoreContents(DataFilePath(s.home)));
         const CliRun again = s.onFile({"migrate", "--to", s.url});
         QCOMPARE(again.code, 1);
         QVERIFY2(again.err.contains("不是空的"), qPrintable(again.err));
@@ -85,7 +74,7 @@ private slots:
         const QString back = s.file("back.db");
         const CliRun r = s.onServer({"migrate", "--to", back});
         QVERIFY2(r.code == 0, qPrintable(r.err));
-        QCOMPARE(tablesOf(back), tablesOf(DataFilePath(s.home)));
+        QCOMPARE(StoreContents(back), StoreContents(DataFilePath(s.home)));
         QCOMPARE(s.onServer({"migrate", "--to", back}).code, 1);  // the file exists now
     }
 
@@ -231,20 +220,20 @@ private slots:
         s.migrate();
         const QString backup = s.file("server.tdl");
         QCOMPARE(s.onServer({"backup", backup}).code, 0);
-        QCOMPARE(tablesOf(backup), tablesOf(s.url));
-        const QMap<QString, QString> before = tablesOf(s.url);
+        QCOMPARE(StoreContents(backup), StoreContents(s.url));
+        const QMap<QString, QString> before = StoreContents(s.url);
         QCOMPARE(s.onServer({"document", "delete", "bill", "XS0001"}).code, 0);
-        QVERIFY(tablesOf(s.url) != before);
+        QVERIFY(StoreContents(s.url) != before);
         const CliRun restored = s.onServer({"restore", backup});
         QVERIFY2(restored.code == 0, qPrintable(restored.err));
-        QCOMPARE(tablesOf(s.url), before);
+        QCOMPARE(StoreContents(s.url), before);
         // A file that is no data file changes nothing.
         QFile junk(s.file("junk.tdl"));
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write("not a data file");
         junk.close();
         QCOMPARE(s.onServer({"restore", junk.fileName()}).code, 1);
-        QCOMPARE(tablesOf(s.url), before);
+        QCOMPARE(StoreContents(s.url), before);
     }
 };
 

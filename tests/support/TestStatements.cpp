@@ -2,6 +2,8 @@
 
 #include "core/SqlDialect.h"
 #include "core/SqlUtil.h"
+#include "core/StoreCopy.h"
+#include "core/uniData.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -60,4 +62,14 @@ void DropTestTrigger(const QSqlDatabase &db, const QString &name, const QString 
     }
     RunSql(db, QStringLiteral("drop trigger %1 on %2").arg(name, table));
     RunSql(db, QStringLiteral("drop function %1_fn()").arg(name));
+}
+
+QMap<QString, QString> StoreContents(const QString &location)
+{
+    TfrmData data;
+    data.Connect(location);
+    QMap<QString, QString> tables;
+    for (const QString &t : StoreTables(data.db()))
+        tables.insert(t.toLower(), TableChecksum(data.db(), t));
+    return tables;
 }

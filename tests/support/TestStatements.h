@@ -3,6 +3,7 @@
 // rows as one text, and triggers that make a write fail part-way or let
 // another writer act at a chosen moment.
 
+#include <QMap>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -26,3 +27,8 @@ void RunOnWrite(const QSqlDatabase &db, const QString &name, const QString &even
 
 // Removes a trigger one of the two made on table.
 void DropTestTrigger(const QSqlDatabase &db, const QString &name, const QString &table);
+
+// Every table of the store at location (a data file or a server's url) with
+// its row checksum: equal before and after means nothing was written, equal
+// on two stores means the same data.
+QMap<QString, QString> StoreContents(const QString &location);
