@@ -18,7 +18,11 @@
 // only those views.
 //
 // The summaries are also measured against the plain grouped query of their
-// figures (last two columns; target at most 1.5).
+// figures ("plain"; target at most 1.5). A result of more than 10,000 rows is
+// also built in the statistics window ("window": from the click to its first
+// screen painted, against the plain query or else the bare statement; target
+// at most 1.2), with the longest time the window's events waited meanwhile
+// ("pause", ms).
 //
 // Targets: summaries at most 1.3, the records views (which fill a grid as the
 // grid benchmark does) at most 2, the receivables page at most 1.5 against one
@@ -38,16 +42,21 @@
 #include "statistics/BuildStatistic.h"
 #include "statistics/StatCatalogue.h"
 #include "statistics/StatStatement.h"
+#include "statistics/ui/uniSaleReport.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 #include <limits>
 
 namespace {
 constexpr int kRuns = 3;
+// Results longer than this show in the window within 1.2 times their query's time.
+constexpr qsizetype kLargeResult = 10000;
 
 // Runs a statement and reads every field of every row as text.
 qint64 bareRead(const QSqlDatabase &db, const QString &sql, const QVariantList &values, qsizetype *rows)
@@ -195,6 +204,37 @@ qint64 plainRead(const QSqlDatabase &db, StatView view, const StatConditions &c,
     return timer.nsecsElapsed();
 }
 
+// The statistics window building view, as a user asks for it: from the click
+// to the grid painted with its rows and footer. *pause: the longest time the
+// window's events waited meanwhile (a timer due every 10 ms).
+qint64 windowBuild(const QSqlDatabase &db, StatView view, const StatConditions &c, qint64 *pause)
+{
+    TfrmSaleReport w(db);
+    w.resize(1280, 800);
+    w.show();
+    w.ShowView(view);
+    w.fromDate()->setDate(c.from);
+    w.toDate()->setDate(c.to);
+    QApplication::processEvents();
+    QElapsedTimer timer, tick;
+    QTimer ticker;
+    ticker.setInterval(10);
+    *pause = 0;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { *pause = std::max(*pause, tick.restart()); });
+    bool done = false;
+    QObject::connect(&w, &TfrmSaleReport::buildFinished, [&done] { done = true; });
+    timer.start();
+    tick.start();
+    ticker.start();
+    w.Build();
+    while (!done)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    w.gridOfPage(StatViewOf(view).page)->viewport()->repaint();
+    const qint64 ns = timer.nsecsElapsed();
+    *pause = std::max(*pause, tick.elapsed());
+    return ns;
+}
+
 double target(StatView view)
 {
     switch (view) {
@@ -279,8 +319,8 @@ int main(int argc, char **argv)
         {"one year", QDate::fromString(BenchYearFrom, Qt::ISODate), QDate::fromString(BenchYearTo, Qt::ISODate)},
         {"all time", QDate(2000, 1, 1), QDate(2030, 12, 31)}};
 
-    std::printf("%-22s %-9s %9s %10s %10s %6s %7s %10s %6s\n", "view", "period", "rows", "build ms", "bare ms", "ratio",
-                "target", "plain ms", "ratio");
+    std::printf("%-22s %-9s %9s %10s %10s %6s %7s %10s %6s %10s %6s %6s\n", "view", "period", "rows", "build ms",
+                "bare ms", "ratio", "target", "plain ms", "ratio", "window ms", "ratio", "pause");
     QStringList only;
     for (int i = 2; i < argc; ++i)
         if (StatViewNamed(QString::fromLocal8Bit(argv[i])))
@@ -317,16 +357,33 @@ int main(int argc, char **argv)
                 delete grid;
             }
 
+            // A large result in the window: its first screen against its query.
+            qint64 windowNs = 0, pauseMs = 0;
+            if (info.page >= 0 && rows > kLargeResult) {
+                windowNs = std::numeric_limits<qint64>::max();
+                for (int run = 0; run < kRuns; ++run) {
+                    qint64 pause = 0;
+                    windowNs = std::min(windowNs, windowBuild(db, info.view, c, &pause));
+                    pauseMs = std::max(pauseMs, pause);
+                }
+            }
+
             const double ratio = double(buildNs) / double(std::max<qint64>(bareNs, 1));
             const bool met = target(info.view) == 0 || ratio <= target(info.view);
             allMet = allMet && met;
             const bool plain = !plainGrouped(info.view).isEmpty();
             const double plainRatio = double(buildNs) / double(std::max<qint64>(plainNs, 1));
-            std::printf("%-22s %-9s %9lld %10.1f %10.1f %6.2f %7s %10s %6s%s\n", qPrintable(info.name), p.name,
-                        static_cast<long long>(rows), buildNs / 1e6, bareNs / 1e6, ratio,
+            const double windowRatio = double(windowNs) / double(std::max<qint64>(plain ? plainNs : bareNs, 1));
+            const bool windowMet = windowNs == 0 || windowRatio <= 1.2;
+            allMet = allMet && windowMet;
+            std::printf("%-22s %-9s %9lld %10.1f %10.1f %6.2f %7s %10s %6s %10s %6s %6s%s\n", qPrintable(info.name),
+                        p.name, static_cast<long long>(rows), buildNs / 1e6, bareNs / 1e6, ratio,
                         target(info.view) == 0 ? "-" : qPrintable(QString::number(target(info.view), 'f', 1)),
                         plain ? qPrintable(QString::number(plainNs / 1e6, 'f', 1)) : "-",
-                        plain ? qPrintable(QString::number(plainRatio, 'f', 2)) : "-", met ? "" : "  !");
+                        plain ? qPrintable(QString::number(plainRatio, 'f', 2)) : "-",
+                        windowNs ? qPrintable(QString::number(windowNs / 1e6, 'f', 1)) : "-",
+                        windowNs ? qPrintable(QString::number(windowRatio, 'f', 2)) : "-",
+                        windowNs ? qPrintable(QString::number(pauseMs)) : "-", met && windowMet ? "" : "  !");
             std::fflush(stdout);
         }
     }

@@ -88,6 +88,22 @@ QSqlDatabase OpenServerConnection(const QString &connectionName, const QString &
     return db;
 }
 
+QSqlDatabase OpenConnectionLike(const QString &connectionName, const QString &other)
+{
+    QSqlDatabase db = QSqlDatabase::cloneDatabase(other, connectionName);
+    if (!db.open()) {
+        const QString error = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+        throw DbError(QStringLiteral("无法再打开一个数据连接：%1").arg(error));
+    }
+    if (IsServerStore(db))
+        SetUpServerSession(db);
+    else
+        setWaiting(db);
+    return db;
+}
+
 QString NewConnectionName() { return QStringLiteral("tandrel-%1").arg(connectionCounter.fetchAndAddRelaxed(1)); }
 
 TfrmData::TfrmData() : m_connectionName(QStringLiteral("tandrel-%1").arg(connectionCounter.fetchAndAddRelaxed(1))) {}

@@ -77,6 +77,11 @@ void WithOwnConnection(Open open, Fn fn)
 // Opens a connection to an SQLite file under a new connection name.
 QSqlDatabase OpenSqliteConnection(const QString &connectionName, const QString &file);
 
+// Opens a second connection to the store of the connection named other (the
+// same file, or the same server, user and password) under a new connection
+// name. Callable from any thread; the new connection belongs to the caller's.
+QSqlDatabase OpenConnectionLike(const QString &connectionName, const QString &other);
+
 // Opens a connection to a server's database (core/StoreLocation.h) under a new
 // connection name. Throws DbError with a plain sentence and the server's words
 // in the details: unreachable, refused login (code 23), no such database, a

@@ -6,6 +6,7 @@
 #include <QCollator>
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 GridCells::GridCells(QObject *parent) : QObject(parent), m_columns(1), m_model(new GridTableModel(*this))
 {
@@ -65,6 +66,22 @@ void GridCells::clear()
     m_numbers.assign(rows, QString());
     m_footer = GridRow();
     m_footerNumber.clear();
+}
+
+void GridCells::takeContents(GridCells &other)
+{
+    UpdateGuard guard(*this);
+    m_columnCount = std::exchange(other.m_columnCount, 0);
+    m_columns = std::exchange(other.m_columns, std::vector<Column>(1));
+    m_rows = std::move(other.m_rows);
+    m_numbers = std::move(other.m_numbers);
+    m_footer = std::move(other.m_footer);
+    m_footerNumber = std::move(other.m_footerNumber);
+    m_footerVisible = std::exchange(other.m_footerVisible, false);
+    m_footerDecimals = std::exchange(other.m_footerDecimals, 2);
+    other.m_rows.clear();
+    other.m_numbers.clear();
+    other.m_footer = GridRow();
 }
 
 // ---------------------------------------------------------------- texts

@@ -56,6 +56,9 @@ public:
     // Empties every cell (header and footer included) and drops every cell
     // attribute; sizes, widths and column settings stay.
     void clear();
+    // Takes the columns, rows and footer of a grid filled elsewhere (a fill
+    // in a worker thread), leaving it empty; read-only and the validator stay.
+    void takeContents(GridCells &other);
 
     // --- texts ------------------------------------------------------------
     // Out-of-range cells read as empty and ignore writes.

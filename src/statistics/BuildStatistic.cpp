@@ -7,6 +7,7 @@
 #include "platform/GridCells.h"
 #include "sales/CopyQuoteCosts.h"
 #include "statistics/Aging.h"
+#include "statistics/CreditStatus.h"
 #include "statistics/Ledger.h"
 #include "statistics/StatCatalogue.h"
 #include "statistics/StatFill.h"
@@ -94,6 +95,20 @@ void BuildStatistic(const QSqlDatabase &db, StatView view, const StatConditions 
     default:
         fillVariant(db, view, conditions, formats, grid);
     }
+}
+
+void BuildStatisticPage(const QSqlDatabase &db, StatView view, const StatConditions &conditions,
+                        const StatFormats &formats, const QDate &today, GridCells &grid)
+{
+    BuildStatistic(db, view, conditions, formats, grid);
+    if (view != StatView::ReceivablesCustomer)
+        return;
+    ShowCreditStatus(db, grid, today);
+    grid.setColumnCount(StatementButtonColumn);
+    grid.setCell(StatementButtonColumn, GridCells::HeaderRow, QStringLiteral("对账单"));
+    for (int row = 1; row <= grid.rowCount(); ++row)
+        if (!grid.cell(1, row).trimmed().isEmpty())
+            grid.setButton(StatementButtonColumn, row, QStringLiteral("对账单"));
 }
 
 bool StatHeaderSorting(StatView view)

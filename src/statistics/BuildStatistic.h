@@ -21,6 +21,15 @@ inline const QDate QuoteCostCopyEnd = QDate(2009, 5, 1);
 void BuildStatistic(const QSqlDatabase &db, StatView view, const StatConditions &conditions, const StatFormats &formats,
                     GridCells &grid);
 
+// The column of the statement buttons of the receivables by customer.
+inline constexpr int StatementButtonColumn = 6;
+
+// What the statistics window shows for view: the statistic, and for the
+// receivables by customer also the credit columns (ShowCreditStatus) and a
+// "对账单" button on every customer's row.
+void BuildStatisticPage(const QSqlDatabase &db, StatView view, const StatConditions &conditions,
+                        const StatFormats &formats, const QDate &today, GridCells &grid);
+
 // The receipt records (page 3): the receipt list's own columns (grid settings of
 // cqsaleshoukuan) in FInterID order, one empty row more, and the footer's sum of
 // column 8.

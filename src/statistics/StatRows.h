@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QSqlQuery>
+#include <QThread>
 #include <QVariant>
 #include <QVariantList>
 
@@ -16,10 +17,11 @@ public:
     virtual QVariant value(int field) const = 0;
 };
 
+// A fill in a worker thread ends early when its thread is asked to stop.
 class QueryRows : public StatRows {
 public:
     explicit QueryRows(QSqlQuery &query) : m_query(query) {}
-    bool next() override { return m_query.next(); }
+    bool next() override { return !QThread::currentThread()->isInterruptionRequested() && m_query.next(); }
     QVariant value(int field) const override { return m_query.value(field); }
 
 private:

@@ -36,6 +36,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -189,7 +190,11 @@ private slots:
         report->ShowView(StatView::QuotesAll);
         report->fromDate()->setDate(QDate(2009, 3, 1));
         report->toDate()->setDate(QDate(2009, 3, 31));
-        report->Build();
+        {
+            QSignalSpy built(report, &TfrmSaleReport::buildFinished);
+            report->Build();
+            QVERIFY(built.wait(20000));
+        }
         emit report->gridOfPage(2)->cellDoubleClicked(2, 1);
         auto *quote = FindChildWindow<TfrmSaleQuote>();
         QVERIFY(quote);
@@ -200,7 +205,11 @@ private slots:
         RunSql(f.db(), "insert into cqsalebill(FInterID,FEntryID,fbillno,FDate,fcs,fqty,fprice,famount) "
                        "values(3,1,'XS0003','2009-03-05','甲',2,5,10)");
         report->ShowView(StatView::Records);
-        report->Build();
+        {
+            QSignalSpy built(report, &TfrmSaleReport::buildFinished);
+            report->Build();
+            QVERIFY(built.wait(20000));
+        }
         emit report->gridOfPage(0)->cellDoubleClicked(2, 1);
         auto *bill = FindChildWindow<TfrmSaleBill>();
         QVERIFY(bill);
@@ -229,7 +238,11 @@ private slots:
         RunSql(f.db(), "insert into cqsaleshoukuan(finterid,fdate,fbillno,fcs,famount) "
                        "values(5,'2009-03-06','SK0005','甲',4)");
         report->ShowView(StatView::Receipts);
-        report->Build();
+        {
+            QSignalSpy built(report, &TfrmSaleReport::buildFinished);
+            report->Build();
+            QVERIFY(built.wait(20000));
+        }
         emit report->gridOfPage(3)->cellDoubleClicked(2, 1);
         QVERIFY(FindChildWindow<TfrmSaleShoukuan>());
         QCOMPARE(FindChildWindow<TfrmSaleShoukuan>()->InterId(), 5);

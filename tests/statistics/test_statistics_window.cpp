@@ -56,6 +56,15 @@ void addDocuments(const QSqlDatabase &db)
                {"fprice", 3}});
 }
 
+// Builds run in a thread of their own: clicks the button and waits until the
+// window shows what it built (or its message).
+void clickAndWait(TfrmSaleReport *w, QToolButton *button)
+{
+    QSignalSpy done(w, &TfrmSaleReport::buildFinished);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(done.wait(20000));
+}
+
 struct Window {
     TestDataFile file;
     TfrmSaleReport *w = nullptr;
@@ -77,7 +86,7 @@ struct Window {
     void build(StatView view)
     {
         w->ShowView(view);
-        QTest::mouseClick(w->searchButton(), Qt::LeftButton);
+        clickAndWait(w, w->searchButton());
     }
 };
 
@@ -137,6 +146,48 @@ private slots:
         QCOMPARE(records.cell(15, GridCells::FooterRow), QString("155.00"));
     }
 
+    // A build runs while the window stays usable, with a moving bar and "停止";
+    // stopped, by the button or by another variant checked, it shows nothing
+    // and says nothing; a window closed while it runs goes quietly.
+    void aRunningBuildStops()
+    {
+        Window t;
+        MessageBoxHook hook;
+        QSignalSpy done(t.w, &TfrmSaleReport::buildFinished);
+        const auto busyShown = [&t] { return t.w->findChild<QWidget *>("busy")->isVisible(); };
+        t.build(StatView::ByCustomer);
+        QVERIFY(t.grid(1)->cells().rowCount() > 1);
+        QVERIFY(!busyShown() && !t.w->stopButton()->isVisible());
+
+        done.clear();
+        t.w->Build();
+        QVERIFY(t.w->isBuilding() && busyShown() && t.w->stopButton()->isVisible());
+        QCOMPARE(t.grid(1)->cells().rowCount(), 0);  // the old figures go at once
+        QTest::mouseClick(t.w->stopButton(), Qt::LeftButton);
+        QVERIFY(done.wait(20000));
+        QVERIFY(!t.w->isBuilding() && !busyShown());
+        QCOMPARE(t.grid(1)->cells().rowCount(), 0);
+
+        t.w->Build();
+        t.w->variantButton(StatView::ByProduct)->click();
+        QVERIFY(done.wait(20000));
+        QCOMPARE(t.grid(1)->cells().rowCount(), 0);
+        QVERIFY(hook.shown().isEmpty());
+
+        // Another page looked at meanwhile: the build goes on and fills its own page.
+        t.w->variantButton(StatView::ByCustomer)->click();
+        t.w->Build();
+        t.w->pages()->setCurrentIndex(0);
+        QVERIFY(done.wait(20000));
+        QVERIFY(t.grid(1)->cells().rowCount() > 1);
+        QCOMPARE(t.grid(0)->cells().rowCount(), 0);
+
+        t.w->pages()->setCurrentIndex(1);
+        t.w->Build();
+        delete std::exchange(t.w, nullptr);
+        QVERIFY(hook.shown().isEmpty());
+    }
+
     // A database error ends the build with a message and the button enabled.
     void failedBuild()
     {
@@ -157,7 +208,9 @@ private slots:
             if (a->text() == "今周")
                 week = a;
         QVERIFY(week);
+        QSignalSpy done(t.w, &TfrmSaleReport::buildFinished);
         week->trigger();
+        QVERIFY(done.wait(20000));
         QCOMPARE(t.w->fromDate()->date(), QDate(2009, 3, 9));
         QCOMPARE(t.w->toDate()->date(), QDate(2009, 3, 15));
         QCOMPARE(t.grid(0)->cells().rowCount(), 1);  // nothing delivered that week: one subtotal row
@@ -309,7 +362,7 @@ private slots:
         const auto subOf = [](QWidget *w) { return qobject_cast<QMdiSubWindow *>(w->parentWidget()); };
         const auto front = [&] { return area.subWindowList(QMdiArea::StackingOrder).last()->widget(); };
         stats->ShowView(StatView::ReceivablesCustomer);
-        QTest::mouseClick(stats->searchButton(), Qt::LeftButton);
+        clickAndWait(stats, stats->searchButton());
         QSignalSpy opened(stats, &TfrmSaleReport::detailOpened);
         emit stats->gridOfPage(4)->buttonClicked(3, 2);
         QCOMPARE(opened.size(), 1);
@@ -485,7 +538,7 @@ private slots:
         QCOMPARE(cells.rowCount(), 0);
         QVERIFY(!headed());
         // Building again shows the new variant's figures.
-        QTest::mouseClick(win.w->searchButton(), Qt::LeftButton);
+        clickAndWait(win.w, win.w->searchButton());
         QVERIFY(headed());
         win.w->variantButton(StatView(checked))->click();  // already checked: nothing happens
         QVERIFY(headed());

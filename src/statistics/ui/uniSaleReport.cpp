@@ -1,5 +1,7 @@
 #include "statistics/ui/uniSaleReport.h"
 
+#include "core/BackgroundRead.h"
+#include "core/uniData.h"
 #include "platform/Clock.h"
 #include "platform/CommandGuard.h"
 #include "platform/GradientLabel.h"
@@ -18,6 +20,7 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -26,8 +29,6 @@
 namespace {
 constexpr int kMinimumWidth = 794;
 constexpr int kLedgerButtonColumn = 3;
-// The receivables by customer show, after the credit columns, a statement button.
-constexpr int kStatementButtonColumn = 6;
 const QDate kLedgerStart(2000, 1, 1);
 
 QString S(const char *text) { return QString::fromUtf8(text); }
@@ -56,7 +57,8 @@ const QString kAgingNote = S(" 账龄按“到”的日期计算，与“从”�
 
 TfrmSaleReport::TfrmSaleReport(QSqlDatabase db, QWidget *parent)
     : QWidget(parent), m_db(std::move(db)), ptitle(new GradientLabel), lcscaption(new QLabel(S("客户名称:"))),
-      edcs(new QComboBox), dtpfrom(new QDateEdit), dtpend(new QDateEdit), pm(new PeriodMenu(this)), pc(new QTabWidget)
+      edcs(new QComboBox), dtpfrom(new QDateEdit), dtpend(new QDateEdit), pm(new PeriodMenu(this)), pc(new QTabWidget),
+      m_read(new BackgroundRead(this)), m_busy(new QProgressBar), m_stop(new QToolButton)
 {
     setWindowTitle(S("统计报表"));
     setMinimumWidth(kMinimumWidth);
@@ -70,9 +72,22 @@ TfrmSaleReport::TfrmSaleReport(QSqlDatabase db, QWidget *parent)
     const QColor blue(0x2b, 0x6c, 0xb0), green(0x2e, 0x7d, 0x32), orange(0xd9, 0x7a, 0x1a);
     sbexcel = TextButton(S("导出EXCEL"), S("表"), green, S("导出EXCEL"));
     sbexcel->setObjectName(QStringLiteral("sbexcel"));
+    // A running build shows a moving bar and its stop button.
+    m_busy->setObjectName(QStringLiteral("busy"));
+    m_busy->setRange(0, 0);
+    m_busy->setFormat(S("正在生成报表…"));
+    m_busy->setTextVisible(true);
+    m_busy->setMaximumWidth(220);
+    m_busy->hide();
+    m_stop->setObjectName(QStringLiteral("stop"));
+    m_stop->setText(S("停止"));
+    m_stop->setToolTip(S("停止生成报表"));
+    m_stop->hide();
     auto *hint = new QHBoxLayout;
     hint->addWidget(new QLabel(S("  选择相应的报表进行统计")));
     hint->addStretch();
+    hint->addWidget(m_busy);
+    hint->addWidget(m_stop);
     hint->addWidget(sbexcel);
 
     edcs->setObjectName(QStringLiteral("edcs"));
@@ -128,6 +143,11 @@ TfrmSaleReport::TfrmSaleReport(QSqlDatabase db, QWidget *parent)
 
     connect(sbsearch, &QToolButton::clicked, this, Guarded(this, [this] { Build(); }));
     connect(sbexcel, &QToolButton::clicked, this, Guarded(this, [this] { Export(); }));
+    connect(m_stop, &QToolButton::clicked, this, [this] { StopBuild(); });
+    connect(m_read, &BackgroundRead::finished, this, [this] {
+        RunGuarded(this, [this] { showBuilt(); });
+        emit buildFinished();
+    });
     connect(spb, &QToolButton::clicked, pm, &PeriodMenu::popupAtCursor);
     connect(pc, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { pm->popup(pc->mapToGlobal(at)); });
@@ -215,31 +235,55 @@ void TfrmSaleReport::ShowView(StatView view)
 
 void TfrmSaleReport::Build()
 {
-    DisabledWhile busy{sbsearch};
-    WaitCursor wait;
+    const int page = pc->currentIndex();
     const StatView view = CurrentView();
-    StringGrid *grid = gridOfPage(pc->currentIndex());
+    StringGrid *grid = gridOfPage(page);
+    m_read->stop();
+    // The figures of the last build stand under no conditions any more.
     grid->setHeaderSorting(false);
     m_built.remove(grid);
+    grid->cells().setRowCount(0);
+    m_building = {std::make_shared<GridCells>(), page, view};
     const StatConditions conditions{dtpfrom->date(), dtpend->date(), edcs->currentText().trimmed(), {}};
-    BuildStatistic(m_db, view, conditions, StatFormats::FromParameters(), grid->cells());
-    if (view == StatView::ReceivablesCustomer) {
-        GridCells &cells = grid->cells();
-        ShowCreditStatus(m_db, cells, Today());
-        cells.setColumnCount(kStatementButtonColumn);
-        cells.setCell(kStatementButtonColumn, GridCells::HeaderRow, S("对账单"));
-        for (int row = 1; row <= cells.rowCount(); ++row)
-            if (!cells.cell(1, row).trimmed().isEmpty())
-                cells.setButton(kStatementButtonColumn, row, S("对账单"));
-    }
-    m_built.insert(grid, view);
+    const StatFormats formats = StatFormats::FromParameters();
+    const QDate today = Today();
+    m_read->start(m_db, [cells = m_building.cells, view, conditions, formats, today](const QSqlDatabase &db) {
+        BuildStatisticPage(db, view, conditions, formats, today, *cells);
+    });
+    showBusy(true);
+}
+
+void TfrmSaleReport::StopBuild() { m_read->stop(); }
+
+bool TfrmSaleReport::isBuilding() const { return m_read->isRunning(); }
+
+void TfrmSaleReport::showBuilt()
+{
+    showBusy(false);
+    const Building built = std::exchange(m_building, {});
+    m_read->rethrowError();
+    if (m_read->wasStopped())
+        return;
+    // Read on its own connection: a file restored meanwhile is noticed here.
+    CheckDataFileNotReplaced(m_db);
+    StringGrid *grid = gridOfPage(built.page);
+    grid->cells().takeContents(*built.cells);
+    m_built.insert(grid, built.view);
     grid->autoSizeColumns();
-    grid->setHeaderSorting(StatHeaderSorting(view));
+    grid->setHeaderSorting(StatHeaderSorting(built.view));
+}
+
+void TfrmSaleReport::showBusy(bool busy)
+{
+    m_busy->setVisible(busy);
+    m_stop->setVisible(busy);
 }
 
 void TfrmSaleReport::dropStaleGrid()
 {
     StringGrid *grid = gridOfPage(pc->currentIndex());
+    if (isBuilding() && grid == gridOfPage(m_building.page) && m_building.view != CurrentView())
+        m_read->stop();
     if (!grid || !m_built.contains(grid) || m_built.value(grid) == CurrentView())
         return;
     m_built.remove(grid);
@@ -336,7 +380,7 @@ void TfrmSaleReport::ledgerButtonClicked(int col, int row)
     if (row < 1 || !m_built.contains(grid))
         return;
     const StatView built = m_built.value(grid);
-    if (built == StatView::ReceivablesCustomer && col == kStatementButtonColumn && !key.isEmpty()) {
+    if (built == StatView::ReceivablesCustomer && col == StatementButtonColumn && !key.isEmpty()) {
         auto *statement = new TfrmStatement(m_db, this);
         statement->SetConditions(key, dtpfrom->date(), dtpend->date());
         showDetail(statement);

@@ -16,12 +16,16 @@
 #include <QHash>
 #include <QSqlDatabase>
 #include <QWidget>
+#include <memory>
 
+class BackgroundRead;
 class GradientLabel;
+class GridCells;
 class PeriodMenu;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QProgressBar;
 class QRadioButton;
 class QTabWidget;
 class QToolButton;
@@ -34,8 +38,13 @@ class TfrmSaleReport : public QWidget {
 public:
     explicit TfrmSaleReport(QSqlDatabase db, QWidget *parent = nullptr);
 
-    // "生成报表": builds the current page's statistic.
+    // "生成报表": builds the current page's statistic on a connection of its
+    // own while the window stays usable ("停止" ends it); the grid shows it
+    // when it is complete. A build still running is stopped first.
     void Build();
+    // "停止": ends a running build; the grid stays empty.
+    void StopBuild();
+    bool isBuilding() const;
     // "导出EXCEL": the current page's grid, the title as the sheet's name.
     void Export();
     // A quick period: both dates, then a build.
@@ -53,6 +62,7 @@ public:
     QDateEdit *toDate() const { return dtpend; }
     QToolButton *searchButton() const { return sbsearch; }
     QToolButton *exportButton() const { return sbexcel; }
+    QToolButton *stopButton() const { return m_stop; }
     GradientLabel *title() const { return ptitle; }
     PeriodMenu *periodMenu() const { return pm; }
     QRadioButton *variantButton(StatView view) const { return m_radios.value(view); }
@@ -63,6 +73,8 @@ signals:
     void receiptChosen(int interId);
     // A detail window was opened (shown, on top, not waited for).
     void detailOpened(StatDetailWindow *window);
+    // A build ended: shown, stopped or failed (its message shown).
+    void buildFinished();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -80,6 +92,8 @@ private:
     void ledgerButtonClicked(int col, int row);
     void openLedger(StatView ledger, const QString &key, const QDate &from, const QDate &to);
     void showDetail(StatDetailWindow *window);
+    void showBuilt();
+    void showBusy(bool busy);
 
     QSqlDatabase m_db;
     GradientLabel *ptitle;
@@ -96,5 +110,14 @@ private:
     QList<StringGrid *> m_grids;               // by page
     QHash<StatView, QRadioButton *> m_radios;  // the variants' buttons
     QHash<StringGrid *, StatView> m_built;     // what each grid shows now
+    BackgroundRead *m_read;
+    QProgressBar *m_busy;
+    QToolButton *m_stop;
+    // The build running: what it fills, for which page and view.
+    struct Building {
+        std::shared_ptr<GridCells> cells;
+        int page = 0;
+        StatView view = StatView::Records;
+    } m_building;
     bool m_shown = false;
 };
