@@ -164,9 +164,8 @@ private:
     const int m_width;
     std::vector<TWrappedLine> &m_lines;
 };
-}  // namespace
 
-TWrappedText WrapText(const QString &text, const TLogFont &font, int width)
+TWrappedText wrap(const QString &text, const TLogFont &font, int width)
 {
     TWrappedText result;
     const TFontLineMetrics metrics = LineMetricsOfLogFont(font);
@@ -183,6 +182,37 @@ TWrappedText WrapText(const QString &text, const TLogFont &font, int width)
     }
     breaker.wrapParagraph(start, int(result.text.size()));
     return result;
+}
+
+struct WrapKey {
+    TLogFont font;
+    QString text;
+    int width;
+    bool operator==(const WrapKey &o) const { return width == o.width && font == o.font && text == o.text; }
+};
+
+size_t qHash(const WrapKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, QByteArrayView(key.font.bytes().data(), TLogFont::Size), key.text, key.width);
+}
+}  // namespace
+
+// A cell's text is wrapped when the counting run measures it, again in the
+// writing run and once more when its page is drawn, and reports repeat their
+// texts (units, names, prices): short texts are wrapped once. Bounded: a
+// report of many different texts starts afresh now and then.
+TWrappedText WrapText(const QString &text, const TLogFont &font, int width)
+{
+    constexpr qsizetype kLongest = 100, kEntries = 4096;
+    if (text.size() > kLongest)
+        return wrap(text, font, width);
+    static QHash<WrapKey, TWrappedText> cache;
+    WrapKey key{font, text, width};
+    if (const auto it = cache.constFind(key); it != cache.constEnd())
+        return *it;
+    if (cache.size() >= kEntries)
+        cache.clear();
+    return *cache.insert(std::move(key), wrap(text, font, width));
 }
 
 int MeasureTextHeight(const QString &text, const TLogFont &font, int width)
