@@ -10,6 +10,10 @@
 
 namespace {
 const QChar kSeparator = QChar::LineSeparator;
+// What the layout caches below keep: texts of at most this many characters,
+// at most this many of them.
+constexpr qsizetype kCachedLength = 100;
+constexpr qsizetype kCachedTexts = 4096;
 
 // CR LF, CR and LF each break the line.
 QString withSeparators(const QString &text)
@@ -200,17 +204,17 @@ size_t qHash(const WrapKey &key, size_t seed = 0)
 // A cell's text is wrapped when the counting run measures it, again in the
 // writing run and once more when its page is drawn, and reports repeat their
 // texts (units, names, prices): short texts are wrapped once. Bounded: a
-// report of many different texts starts afresh now and then.
+// report of many different texts starts afresh now and then, and long texts
+// are not kept.
 TWrappedText WrapText(const QString &text, const TLogFont &font, int width)
 {
-    constexpr qsizetype kLongest = 100, kEntries = 4096;
-    if (text.size() > kLongest)
+    if (text.size() > kCachedLength)
         return wrap(text, font, width);
     static QHash<WrapKey, TWrappedText> cache;
     WrapKey key{font, text, width};
     if (const auto it = cache.constFind(key); it != cache.constEnd())
         return *it;
-    if (cache.size() >= kEntries)
+    if (cache.size() >= kCachedTexts)
         cache.clear();
     return *cache.insert(std::move(key), wrap(text, font, width));
 }
@@ -268,16 +272,17 @@ size_t qHash(const InkKey &key, size_t seed = 0)
                       key.dpi);
 }
 
-// Reports repeat their texts (units, names, prices): each text's ink box is
-// worked out once. Bounded: a report of many different texts starts afresh
-// now and then.
+// Reports repeat their texts (units, names, prices): each short text's ink
+// box is worked out once. Bounded like the wrapped texts.
 QRectF cachedInkBox(const QPainter &painter, const TLogFont &logFont, const QFont &font, const QString &text)
 {
+    if (text.size() > kCachedLength)
+        return inkBox(painter, font, text);
     static QHash<InkKey, QRectF> cache;
     const InkKey key{logFont, text, painter.layoutDirection(), painter.device() ? painter.device()->logicalDpiY() : 0};
     if (const auto it = cache.constFind(key); it != cache.constEnd())
         return *it;
-    if (cache.size() >= 4096)
+    if (cache.size() >= kCachedTexts)
         cache.clear();
     return *cache.insert(key, inkBox(painter, font, text));
 }
