@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 #include <sys/resource.h>
 
 namespace {
@@ -85,13 +86,24 @@ QString makeData(const QString &path, int records)
     return path;
 }
 
+// The process's own processor time, which moves less than the wall time
+// when other programs share the machine.
+double processorMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 struct Result {
     int pages = 0;
     double ms = 0;
+    double cpuMs = 0;
 };
 
 Result engine(const QString &dir, const QString &templatePath, const QString &dataPath)
 {
+    const double cpu = processorMs();
     QElapsedTimer timer;
     timer.start();
     TReportRunTime run(dir);
@@ -104,12 +116,13 @@ Result engine(const QString &dir, const QString &templatePath, const QString &da
     WritePagesToPdf(QDir(dir).filePath(QStringLiteral("engine.pdf")), pages,
                     [&run](int n) { return run.PageFilePath(n); });
     run.DeletePageFiles();
-    return {pages, timer.nsecsElapsed() / 1e6};
+    return {pages, timer.nsecsElapsed() / 1e6, processorMs() - cpu};
 }
 
 // The same cells straight onto the PDF: borders and one drawText per cell.
-double direct(const QString &dir, const QString &dataPath, int pages, int rowsPerPage)
+Result direct(const QString &dir, const QString &dataPath, int pages, int rowsPerPage)
 {
+    const double cpu = processorMs();
     QElapsedTimer timer;
     timer.start();
     TCsvReportDataset data(dataPath);
@@ -163,7 +176,7 @@ double direct(const QString &dir, const QString &dataPath, int pages, int rowsPe
                             QStringLiteral("99,999,999.00")});
     }
     p.end();
-    return timer.nsecsElapsed() / 1e6;
+    return {pages, timer.nsecsElapsed() / 1e6, processorMs() - cpu};
 }
 
 long peakKilobytes()
@@ -209,11 +222,11 @@ int main(int argc, char **argv)
     engine(dir.path(), templatePath, dataPath);  // warm the font caches
     const Result ours = engine(dir.path(), templatePath, dataPath);
     const int rowsPerPage = (records + ours.pages - 1) / ours.pages;  // as many rows as the engine's pages hold
-    const double base = direct(dir.path(), dataPath, ours.pages, rowsPerPage);
+    const Result base = direct(dir.path(), dataPath, ours.pages, rowsPerPage);
     std::printf("%d records, %d pages: engine %.0f ms (%.1f pages/s); direct QPainter %.0f ms (%.1f pages/s); "
-                "ratio %.2f (target <= 1.3)\n",
-                records, ours.pages, ours.ms, ours.pages * 1000 / ours.ms, base, ours.pages * 1000 / base,
-                ours.ms / base);
+                "ratio %.2f (target <= 1.3); processor time %.0f / %.0f ms, ratio %.2f\n",
+                records, ours.pages, ours.ms, ours.pages * 1000 / ours.ms, base.ms, ours.pages * 1000 / base.ms,
+                ours.ms / base.ms, ours.cpuMs, base.cpuMs, ours.cpuMs / base.cpuMs);
     int smallPages = 0, largePages = 0;
     const long small = childPeak(app.applicationFilePath(), records / 5, &smallPages);
     const long large = childPeak(app.applicationFilePath(), records, &largePages);

@@ -1,6 +1,7 @@
 #pragma once
 // PDF files read back with poppler's command-line tools (poppler-utils).
 
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -38,6 +39,15 @@ inline QString drawnText(const QString &path, int page)
                         QString::number(page), QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")});
     text.remove(QRegularExpression(QStringLiteral("\\s")));
     return text;
+}
+
+// The first page as poppler draws it at dpi, in grey.
+inline QImage firstPage(const QString &path, int dpi)
+{
+    const QString root = path + QStringLiteral(".page");
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
+                                     QStringLiteral("-singlefile"), path, root});
+    return QImage(root + QStringLiteral(".pgm"));
 }
 
 }  // namespace PdfInfo

@@ -196,6 +196,19 @@ private slots:
         QCOMPARE(MeasureTextHeight(text, font, width), int(got.size()) * lineHeight());
     }
 
+    // Texts are wrapped once and remembered: the same text at another width
+    // or in another font is wrapped anew.
+    void wrapFollowsWidthAndFont()
+    {
+        const QString text = "中华人民共和国";
+        const TLogFont small = MakeLogFont("宋体", 10), large = MakeLogFont("宋体", 20);
+        QCOMPARE(WrapText(text, small, 1000).lines.size(), size_t(1));
+        QCOMPARE(WrapText(text, small, 40).lines.size(), size_t(3));
+        QCOMPARE(WrapText(text, large, 40).lines.size(), size_t(7));
+        QVERIFY(WrapText(text, large, 1000).lineHeight > WrapText(text, small, 1000).lineHeight);
+        QCOMPARE(WrapText(text, small, 40).lines.size(), size_t(3));
+    }
+
     void crLfIsOneLineTaller()
     {
         TReportControl control;

@@ -3,6 +3,7 @@
 #include "PdfInfo.h"
 #include "ReportTestUtil.h"
 #include "report/model/ReportPaint.h"
+#include "report/model/TextLayout.h"
 #include "report/run/CsvReportDataset.h"
 #include "report/run/PdfTextLayer.h"
 #include "report/run/ReportPdf.h"
@@ -10,6 +11,7 @@
 #include "report/run/ReportRunTime.h"
 
 #include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -183,6 +185,76 @@ private slots:
         WritePagesToPdf(pdf, 1, [&](int n) { return run.PageFilePath(n); });
         QCOMPARE(PdfInfo::drawnText(pdf, 1), paintedText(run.PageFilePath(1)));
         QCOMPARE(paintedText(run.PageFilePath(1)), QString(text).remove(' '));
+    }
+
+    // A PDF leaves out the clip of a text that it would not cut: each page
+    // looks as it does with every text clipped to its room, whether the text
+    // fits or runs over.
+    void pdfTextLooksClipped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("italic");
+        QTest::addColumn<QRect>("room");
+        QTest::addColumn<int>("align");
+        QTest::addColumn<bool>("runsOver");
+        // clang-format off
+        QTest::newRow("fits, left") << "电力电缆 YJV22-3" << false << QRect(40, 40, 200, 19) << 0 << false;
+        QTest::newRow("fits, right") << "1,234,567.00" << false << QRect(40, 40, 120, 19) << 2 << false;
+        QTest::newRow("three lines, centred") << "电力电缆电力电缆电力电缆" << false << QRect(40, 40, 60, 60) << 1 << false;
+        QTest::newRow("italic") << "YJV22 fjq" << true << QRect(40, 40, 200, 19) << 0 << false;
+        QTest::newRow("wider than its room") << "W" << false << QRect(40, 40, 5, 19) << 0 << true;
+        QTest::newRow("right, wider than its room") << "WWW" << false << QRect(40, 40, 6, 19) << 2 << true;
+        QTest::newRow("lower than its line") << "电缆jg" << false << QRect(40, 40, 100, 9) << 0 << true;
+        // clang-format on
+    }
+    void pdfTextLooksClipped()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, italic);
+        QFETCH(QRect, room);
+        QFETCH(int, align);
+        QFETCH(bool, runsOver);
+        const TLogFont font = MakeLogFont("宋体", 10, false, italic);
+        QTemporaryDir dir;
+        // ours: DrawWrappedText; clipped / unclipped: every line drawn as it does, with and without the clip.
+        auto page = [&](const QString &name, const std::function<void(QPainter &)> &paint) {
+            const QString path = dir.filePath(name + ".pdf");
+            QPdfWriter writer(path);
+            writer.setResolution(96);
+            QPainter p(&writer);
+            p.scale(0.9987, 0.9987);  // as the page's scale onto the paper
+            paint(p);
+            p.end();
+            return PdfInfo::firstPage(path, 300);
+        };
+        auto drawLines = [&](QPainter &p, bool clip) {
+            p.save();
+            if (clip)
+                p.setClipRect(room);
+            p.setFont(FontOfLogFont(font));
+            const TWrappedText wrapped = WrapText(text, font, room.width());
+            int y = room.top();
+            for (size_t i = 0; i < wrapped.lines.size(); ++i, y += wrapped.lineHeight) {
+                if (i > 0 && y + wrapped.lineHeight > room.bottom() + 1)
+                    break;
+                const TWrappedLine &line = wrapped.lines[i];
+                const qreal x = align == 1   ? room.left() + (room.width() - line.width) / 2
+                                : align == 2 ? room.left() + room.width() - line.width
+                                             : room.left();
+                p.drawText(QPointF(x, y + wrapped.ascent), wrapped.text.mid(line.start, line.length));
+            }
+            p.restore();
+        };
+        const QImage ours = page("ours", [&](QPainter &p) {
+            DrawWrappedText(p, text, font, room.left(), room.left() + room.width(), room.top(),
+                            room.top() + room.height(), align);
+        });
+        const QImage clipped = page("clipped", [&](QPainter &p) { drawLines(p, true); });
+        const QImage unclipped = page("unclipped", [&](QPainter &p) { drawLines(p, false); });
+        QVERIFY(!ours.isNull());
+        QVERIFY(ours != page("blank", [](QPainter &) {}));
+        QVERIFY(ours == clipped);
+        QCOMPARE(unclipped != clipped, runsOver);
     }
 
     // A QR cell reaches the PDF as filled paths, no picture; its text is in

@@ -51,10 +51,19 @@ struct CachedFont {
 const CachedFont &cached(const TLogFont &logFont)
 {
     static std::unordered_map<std::string, CachedFont> cache;
+    // Cells of a page mostly share one font: the last one found answers
+    // without a key being built and hashed.
+    static TLogFont lastFont;
+    static const CachedFont *last = nullptr;
+    if (last && lastFont == logFont)
+        return *last;
     std::string key(logFont.bytes().data(), TLogFont::Size);
     auto it = cache.find(key);
-    if (it != cache.end())
+    if (it != cache.end()) {
+        lastFont = logFont;
+        last = &it->second;
         return it->second;
+    }
 
     QFont font;
     font.setFamilies(familiesFor(logFont.FaceName()));
@@ -84,9 +93,11 @@ const CachedFont &cached(const TLogFont &logFont)
     const QFontMetrics metrics(font);
     if (cache.size() > 512)
         cache.clear();
-    return cache
-        .emplace(std::move(key), CachedFont{font, TFontLineMetrics{qMax(1, metrics.height()), metrics.ascent()}})
-        .first->second;
+    lastFont = logFont;
+    last =
+        &cache.emplace(std::move(key), CachedFont{font, TFontLineMetrics{qMax(1, metrics.height()), metrics.ascent()}})
+             .first->second;
+    return *last;
 }
 }  // namespace
 
@@ -133,7 +144,12 @@ int TLogFont::PointSize() const
     return int(h * 720 / ReportUnits::PixelsPerInch / 10);
 }
 
-TLogFont DefaultLogFont() { return MakeLogFont(QStringLiteral("Tahoma"), 12); }
+TLogFont DefaultLogFont()
+{
+    // Every new cell starts with it: made once, not encoded anew per cell.
+    static const TLogFont font = MakeLogFont(QStringLiteral("Tahoma"), 12);
+    return font;
+}
 
 TLogFont MakeLogFont(const QString &face, int pointSize, bool bold, bool italic, bool underline, bool strikeOut)
 {

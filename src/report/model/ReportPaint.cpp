@@ -69,7 +69,9 @@ void PaintReportCell(QPainter &p, const TReportCell &cell, bool printLook)
     if (cell.OwnerCell)
         return;
     const TRect &r = cell.CellRect;
-    p.save();
+    // The pen is all a cell changes; put back without saving the painter's
+    // whole state, which a PDF would write out for every cell.
+    const QPen pen = p.pen();
     if (cell.BackColor != ColorWhite)
         p.fillRect(QRect(r.left + 1, r.top + 1, r.width() - 1, r.height() - 1), ToQColor(cell.BackColor));
 
@@ -110,7 +112,7 @@ void PaintReportCell(QPainter &p, const TReportCell &cell, bool printLook)
                         cell.CellLeft + cell.CellWidth - cell.TextMargin, cell.TextRect.top, cell.TextRect.bottom,
                         cell.HorzAlign);
     }
-    p.restore();
+    p.setPen(pen);
 }
 
 void PaintReportLines(QPainter &p, const std::vector<TReportLine *> &lines, bool printLook, const TRect &area,

@@ -1,14 +1,25 @@
 #include "report/model/TextLayout.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
 
 namespace {
 const QChar kSeparator = QChar::LineSeparator;
+// What the layout caches below keep: texts of at most this many characters,
+// at most this many of them.
+constexpr qsizetype kCachedLength = 100;
+constexpr qsizetype kCachedTexts = 4096;
 
 // CR LF, CR and LF each break the line.
 QString withSeparators(const QString &text)
 {
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
+        return text;  // shared, not copied
     QString out;
     out.reserve(text.size());
     for (int i = 0; i < text.size(); ++i) {
@@ -118,7 +129,10 @@ public:
 private:
     qreal advance(int start, int end) const
     {
-        return end > start ? m_metrics.horizontalAdvance(m_text.mid(start, end - start)) : 0;
+        if (end <= start)
+            return 0;
+        return m_metrics.horizontalAdvance(start == 0 && end == m_text.size() ? m_text
+                                                                              : m_text.mid(start, end - start));
     }
 
     // Emits the full lines of a run too wide for any line; returns where the
@@ -154,9 +168,8 @@ private:
     const int m_width;
     std::vector<TWrappedLine> &m_lines;
 };
-}  // namespace
 
-TWrappedText WrapText(const QString &text, const TLogFont &font, int width)
+TWrappedText wrap(const QString &text, const TLogFont &font, int width)
 {
     TWrappedText result;
     const TFontLineMetrics metrics = LineMetricsOfLogFont(font);
@@ -175,6 +188,37 @@ TWrappedText WrapText(const QString &text, const TLogFont &font, int width)
     return result;
 }
 
+struct WrapKey {
+    TLogFont font;
+    QString text;
+    int width;
+    bool operator==(const WrapKey &o) const { return width == o.width && font == o.font && text == o.text; }
+};
+
+size_t qHash(const WrapKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, QByteArrayView(key.font.bytes().data(), TLogFont::Size), key.text, key.width);
+}
+}  // namespace
+
+// A cell's text is wrapped when the counting run measures it, again in the
+// writing run and once more when its page is drawn, and reports repeat their
+// texts (units, names, prices): short texts are wrapped once. Bounded: a
+// report of many different texts starts afresh now and then, and long texts
+// are not kept.
+TWrappedText WrapText(const QString &text, const TLogFont &font, int width)
+{
+    if (text.size() > kCachedLength)
+        return wrap(text, font, width);
+    static QHash<WrapKey, TWrappedText> cache;
+    WrapKey key{font, text, width};
+    if (const auto it = cache.constFind(key); it != cache.constEnd())
+        return *it;
+    if (cache.size() >= kCachedTexts)
+        cache.clear();
+    return *cache.insert(std::move(key), wrap(text, font, width));
+}
+
 int MeasureTextHeight(const QString &text, const TLogFont &font, int width)
 {
     const TWrappedText wrapped = WrapText(text.isEmpty() ? QStringLiteral("汉") : text, font, width);
@@ -184,15 +228,92 @@ int MeasureTextHeight(const QString &text, const TLogFont &font, int width)
     return height <= 0 ? 16 : height;
 }
 
+namespace {
+// The box around the glyphs of a line drawn with its origin at (0, 0): each
+// glyph's outline box (whole units, rounded outwards) at the position the
+// painter's own layout gives it. Empty without any ink.
+QRectF inkBox(const QPainter &painter, const QFont &font, const QString &text)
+{
+    QTextLayout layout(text, font, painter.device());
+    QTextOption option;
+    option.setTextDirection(painter.layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    QRectF ink;
+    for (const QGlyphRun &run : line.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            const QRectF box = raw.boundingRect(glyphs[i]);
+            if (!box.isEmpty())
+                ink |= box.translated(positions[i] - QPointF(0, line.ascent()));
+        }
+    }
+    return ink;
+}
+
+struct InkKey {
+    TLogFont font;
+    QString text;
+    Qt::LayoutDirection direction;
+    int dpi;
+    bool operator==(const InkKey &o) const
+    {
+        return font == o.font && text == o.text && direction == o.direction && dpi == o.dpi;
+    }
+};
+
+size_t qHash(const InkKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, QByteArrayView(key.font.bytes().data(), TLogFont::Size), key.text, int(key.direction),
+                      key.dpi);
+}
+
+// Reports repeat their texts (units, names, prices): each short text's ink
+// box is worked out once. Bounded like the wrapped texts.
+QRectF cachedInkBox(const QPainter &painter, const TLogFont &logFont, const QFont &font, const QString &text)
+{
+    if (text.size() > kCachedLength)
+        return inkBox(painter, font, text);
+    static QHash<InkKey, QRectF> cache;
+    const InkKey key{logFont, text, painter.layoutDirection(), painter.device() ? painter.device()->logicalDpiY() : 0};
+    if (const auto it = cache.constFind(key); it != cache.constEnd())
+        return *it;
+    if (cache.size() >= kCachedTexts)
+        cache.clear();
+    return *cache.insert(key, inkBox(painter, font, text));
+}
+
+// A PDF keeps each clip as drawing commands that cost more than the text
+// itself, so a clip that would cut nothing is left out: for upright, plain
+// fonts (no slant, no emboldening, no lines through or under the text) whose
+// glyphs all lie inside it. Other devices always clip.
+bool clipCutsNothing(const QPainter &painter, const TLogFont &logFont, const QFont &font, const QRectF &clip,
+                     const std::vector<std::pair<QPointF, QString>> &lines)
+{
+    if (!painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Pdf)
+        return false;
+    if (font.italic() || font.weight() > QFont::Normal || font.underline() || font.strikeOut() || font.overline())
+        return false;
+    for (const auto &[origin, text] : lines) {
+        const QRectF ink = cachedInkBox(painter, logFont, font, text);
+        if (!ink.isEmpty() && !clip.contains(ink.translated(origin)))
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
 void DrawWrappedText(QPainter &painter, const QString &text, const TLogFont &font, int left, int right, int top,
                      int bottom, int horzAlign)
 {
     if (text.isEmpty() || right <= left || bottom <= top)
         return;
     const TWrappedText wrapped = WrapText(text, font, right - left);
-    painter.save();
-    painter.setClipRect(QRect(left, top, right - left, bottom - top), Qt::IntersectClip);
-    painter.setFont(FontOfLogFont(font));
+    std::vector<std::pair<QPointF, QString>> lines;
     int y = top;
     for (size_t i = 0; i < wrapped.lines.size(); ++i, y += wrapped.lineHeight) {
         if (i > 0 && y + wrapped.lineHeight > bottom)
@@ -203,7 +324,24 @@ void DrawWrappedText(QPainter &painter, const QString &text, const TLogFont &fon
             x = left + (right - left - line.width) / 2;
         else if (horzAlign == 2)
             x = right - line.width;
-        painter.drawText(QPointF(x, y + wrapped.ascent), wrapped.text.mid(line.start, line.length));
+        lines.emplace_back(QPointF(x, y + wrapped.ascent), wrapped.text.mid(line.start, line.length));
     }
+    const QFont qfont = FontOfLogFont(font);
+    const QRect clip(left, top, right - left, bottom - top);
+    if (clipCutsNothing(painter, font, qfont, clip, lines)) {
+        // Only the font changes: put back as it was, without saving the
+        // painter's whole state.
+        const QFont before = painter.font();
+        painter.setFont(qfont);
+        for (const auto &[origin, line] : lines)
+            painter.drawText(origin, line);
+        painter.setFont(before);
+        return;
+    }
+    painter.save();
+    painter.setClipRect(clip, Qt::IntersectClip);
+    painter.setFont(qfont);
+    for (const auto &[origin, line] : lines)
+        painter.drawText(origin, line);
     painter.restore();
 }

@@ -187,12 +187,10 @@ bool TReportRunTime::Pagination::addValues()
 {
     try {
         for (int i = 0; i < m_dataLine->CellCount(); ++i) {
-            const QString &text = m_dataLine->Cell(i)->CellText;
-            if (!text.startsWith(QLatin1Char('#')) || i >= int(m_run.m_totals.size()))
+            const TReportCell &cell = *m_dataLine->Cell(i);
+            if (!cell.CellText.startsWith(QLatin1Char('#')) || i >= int(m_run.m_totals.size()))
                 continue;
-            const int field = m_detail->FieldIndex(ParseFieldReference(text).field);
-            if (field < 0)
-                throw ReportError(text);
+            const int field = m_run.fieldSource(cell, m_detail).field;
             if (m_detail->Value(field).isNull())
                 continue;
             bool ok = false;
@@ -325,6 +323,7 @@ int TReportRunTime::Pagination::run()
 int TReportRunTime::FillReport(bool write, int pageTotal)
 {
     m_shownMessages.clear();
+    m_fieldSources.clear();
     m_inRun = true;
     int result = 0;
     try {
@@ -332,9 +331,11 @@ int TReportRunTime::FillReport(bool write, int pageTotal)
         result = pagination.run();
     } catch (...) {
         m_inRun = false;
+        m_fieldSources.clear();
         throw;
     }
     m_inRun = false;
+    m_fieldSources.clear();
     if (!write)
         m_pageCount = result;
     else

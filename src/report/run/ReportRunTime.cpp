@@ -203,16 +203,13 @@ void TReportRunTime::FillCell(const TReportCell &source, TReportCell &cell, TRep
     cell.PageFormula = false;
 
     const QString &text = source.CellText;
-    const QString upper = AsciiUpper(text.left(9));
     if (blank) {
         cell.CellText.clear();
     } else if (text.startsWith(QLatin1Char('@')) || text.startsWith(QLatin1Char('#'))) {
-        const TFieldReference ref = ParseFieldReference(text);
-        TReportDataset *dataset = text.startsWith(QLatin1Char('#')) ? detail : findDataset(ref.dataset);
-        if (!dataset)
-            throw ReportError(QStringLiteral("没有名为 %1 的数据集（单元格“%2”）").arg(ref.dataset, text));
-        cell.CellText = withinPageFile(fieldText(source, cell, dataset, ref.field));
-    } else if (upper.startsWith(QLatin1String("`PAGENUM")) || upper.startsWith(QLatin1String("`SUM"))) {
+        const FieldSource from = fieldSource(source, detail);
+        cell.CellText = withinPageFile(fieldText(source, cell, from.dataset, from.field));
+    } else if (const QString upper = AsciiUpper(text.left(9));
+               upper.startsWith(QLatin1String("`PAGENUM")) || upper.startsWith(QLatin1String("`SUM"))) {
         cell.CellText = text;  // the page writer substitutes it
         cell.PageFormula = true;
     } else if (text.startsWith(QLatin1Char('`'))) {
@@ -226,12 +223,31 @@ void TReportRunTime::FillCell(const TReportCell &source, TReportCell &cell, TRep
     cell.CalcMinHeight();
 }
 
-QString TReportRunTime::fieldText(const TReportCell &source, TReportCell &cell, TReportDataset *dataset,
-                                  const QString &field)
+// A "#" cell reads the detail dataset, an "@" cell the dataset it names. A
+// missing dataset or field stops the run.
+TReportRunTime::FieldSource TReportRunTime::fieldSource(const TReportCell &source, TReportDataset *detail)
 {
-    const int index = dataset->FieldIndex(field);
+    const bool detailField = source.CellText.startsWith(QLatin1Char('#'));
+    if (m_inRun) {
+        const auto it = m_fieldSources.constFind(&source);
+        if (it != m_fieldSources.constEnd() && (!detailField || it->dataset == detail))
+            return *it;
+    }
+    const TFieldReference ref = ParseFieldReference(source.CellText);
+    TReportDataset *dataset = detailField ? detail : findDataset(ref.dataset);
+    if (!dataset)
+        throw ReportError(QStringLiteral("没有名为 %1 的数据集（单元格“%2”）").arg(ref.dataset, source.CellText));
+    const int index = dataset->FieldIndex(ref.field);
     if (index < 0)
-        throw ReportError(QStringLiteral("数据中没有字段 %1（单元格“%2”）").arg(field, source.CellText));
+        throw ReportError(QStringLiteral("数据中没有字段 %1（单元格“%2”）").arg(ref.field, source.CellText));
+    const FieldSource found{dataset, index};
+    if (m_inRun)
+        m_fieldSources.insert(&source, found);
+    return found;
+}
+
+QString TReportRunTime::fieldText(const TReportCell &source, TReportCell &cell, TReportDataset *dataset, int index)
+{
     const QVariant value = dataset->Value(index);
     switch (dataset->FieldKind(index)) {
     case TReportFieldKind::Picture: {

@@ -118,8 +118,15 @@ private:
     };
     class Pagination;
 
+    // Where a "#" or "@" cell of the template reads its value.
+    struct FieldSource {
+        TReportDataset *dataset = nullptr;
+        int field = -1;
+    };
+
     TReportDataset *findDataset(const QString &name) const;
-    QString fieldText(const TReportCell &source, TReportCell &cell, TReportDataset *dataset, const QString &field);
+    FieldSource fieldSource(const TReportCell &source, TReportDataset *detail);
+    QString fieldText(const TReportCell &source, TReportCell &cell, TReportDataset *dataset, int index);
     QString backQuoteText(const QString &text) const;
     void recordMerge(const TReportCell &source, TReportCell &cell);
     void writePageFile(int page, int pageTotal, const std::vector<TReportLine *> &lines);
@@ -131,6 +138,9 @@ private:
     std::vector<Variable> m_variables;
     std::vector<Dataset> m_datasets;
     QHash<const TReportCell *, TReportCell *> m_mergeMap;
+    // The field sources of the template's cells, found once a run rather
+    // than once a record; emptied when a run starts and ends.
+    QHash<const TReportCell *, FieldSource> m_fieldSources;
     TColumnSums m_pageSums{};
     TColumnSums m_totals{};        // every row written so far, this page's included
     TColumnSums m_totalsBefore{};  // the rows of the pages before this one
