@@ -204,10 +204,12 @@ qint64 plainRead(const QSqlDatabase &db, StatView view, const StatConditions &c,
     return timer.nsecsElapsed();
 }
 
-// The statistics window building view, as a user asks for it: from the click
-// to the grid painted with its rows and footer. *pause: the longest time the
-// window's events waited meanwhile (a timer due every 10 ms).
-qint64 windowBuild(const QSqlDatabase &db, StatView view, const StatConditions &c, qint64 *pause)
+// The statistics window building view, as a user asks for it, runs times in a
+// row (each build after the first replaces what the last one showed): the
+// best time from the click to the grid painted with its rows and footer.
+// *pause: the longest time the window's events waited meanwhile (a timer due
+// every 10 ms).
+qint64 windowBuild(const QSqlDatabase &db, StatView view, const StatConditions &c, int runs, qint64 *pause)
 {
     TfrmSaleReport w(db);
     w.resize(1280, 800);
@@ -216,23 +218,29 @@ qint64 windowBuild(const QSqlDatabase &db, StatView view, const StatConditions &
     w.fromDate()->setDate(c.from);
     w.toDate()->setDate(c.to);
     QApplication::processEvents();
-    QElapsedTimer timer, tick;
+    bool done = false;
+    QObject::connect(&w, &TfrmSaleReport::buildFinished, [&done] { done = true; });
+    QElapsedTimer tick;
     QTimer ticker;
     ticker.setInterval(10);
     *pause = 0;
     QObject::connect(&ticker, &QTimer::timeout, [&] { *pause = std::max(*pause, tick.restart()); });
-    bool done = false;
-    QObject::connect(&w, &TfrmSaleReport::buildFinished, [&done] { done = true; });
-    timer.start();
-    tick.start();
-    ticker.start();
-    w.Build();
-    while (!done)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    w.gridOfPage(StatViewOf(view).page)->viewport()->repaint();
-    const qint64 ns = timer.nsecsElapsed();
-    *pause = std::max(*pause, tick.elapsed());
-    return ns;
+    qint64 best = std::numeric_limits<qint64>::max();
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        done = false;
+        timer.start();
+        tick.start();
+        ticker.start();
+        w.Build();
+        while (!done)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        w.gridOfPage(StatViewOf(view).page)->viewport()->repaint();
+        best = std::min(best, timer.nsecsElapsed());
+        *pause = std::max(*pause, tick.elapsed());
+        ticker.stop();
+    }
+    return best;
 }
 
 double target(StatView view)
@@ -359,14 +367,8 @@ int main(int argc, char **argv)
 
             // A large result in the window: its first screen against its query.
             qint64 windowNs = 0, pauseMs = 0;
-            if (info.page >= 0 && rows > kLargeResult) {
-                windowNs = std::numeric_limits<qint64>::max();
-                for (int run = 0; run < kRuns; ++run) {
-                    qint64 pause = 0;
-                    windowNs = std::min(windowNs, windowBuild(db, info.view, c, &pause));
-                    pauseMs = std::max(pauseMs, pause);
-                }
-            }
+            if (info.page >= 0 && rows > kLargeResult)
+                windowNs = windowBuild(db, info.view, c, kRuns, &pauseMs);
 
             const double ratio = double(buildNs) / double(std::max<qint64>(bareNs, 1));
             const bool met = target(info.view) == 0 || ratio <= target(info.view);

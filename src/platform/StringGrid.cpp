@@ -225,6 +225,8 @@ void StringGrid::autoSizeColumns(bool widenOnly)
     const QFontMetrics data = fontMetrics();
     const QFontMetrics head(horizontalHeader()->font());
     const int rows = std::min(m_cells->rowCount(), 1000);
+    // One layout pass for all the columns, not one per column.
+    const QSignalBlocker once(m_cells);
     for (int col = 1; col <= m_cells->columnCount(); ++col) {
         if (m_cells->isColumnHidden(col))
             continue;
@@ -241,6 +243,7 @@ void StringGrid::autoSizeColumns(bool widenOnly)
             width = std::max(width, data.horizontalAdvance(m_cells->button(col, 1)) + 24);
         m_cells->setColumnWidth(col, std::max(width, GridCells::HiddenWidth));
     }
+    applyLayout();
 }
 
 int StringGrid::footerHeight() const { return m_cells->isFooterVisible() ? verticalHeader()->defaultSectionSize() : 0; }

@@ -242,12 +242,16 @@ void TfrmSaleReport::Build()
     // The figures of the last build stand under no conditions any more.
     grid->setHeaderSorting(false);
     m_built.remove(grid);
-    grid->cells().setRowCount(0);
+    // A million rows take a while to free: the worker does it.
+    auto last = std::make_shared<GridCells>();
+    last->takeContents(grid->cells());
     m_building = {std::make_shared<GridCells>(), page, view};
     const StatConditions conditions{dtpfrom->date(), dtpend->date(), edcs->currentText().trimmed(), {}};
     const StatFormats formats = StatFormats::FromParameters();
     const QDate today = Today();
-    m_read->start(m_db, [cells = m_building.cells, view, conditions, formats, today](const QSqlDatabase &db) {
+    m_read->start(m_db, [last, cells = m_building.cells, view, conditions, formats, today](
+                            const QSqlDatabase &db) mutable {
+        last.reset();
         BuildStatisticPage(db, view, conditions, formats, today, *cells);
     });
     showBusy(true);
