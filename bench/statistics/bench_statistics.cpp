@@ -22,7 +22,7 @@
 // also built in the statistics window ("window": from the click to its first
 // screen painted, against the plain query or else the bare statement; target
 // at most 1.2), with the longest time the window's events waited meanwhile
-// ("pause", ms).
+// ("pause", ms) and the memory the shown result holds ("MB").
 //
 // Targets: summaries at most 1.3, the records views (which fill a grid as the
 // grid benchmark does) at most 2, the receivables page at most 1.5 against one
@@ -51,6 +51,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <unistd.h>
 #include <limits>
 
 namespace {
@@ -204,13 +205,25 @@ qint64 plainRead(const QSqlDatabase &db, StatView view, const StatConditions &c,
     return timer.nsecsElapsed();
 }
 
+// The process's resident memory now, in MB.
+double residentMb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
 // The statistics window building view, as a user asks for it, runs times in a
 // row (each build after the first replaces what the last one showed): the
 // best time from the click to the grid painted with its rows and footer.
 // *pause: the longest time the window's events waited meanwhile (a timer due
-// every 10 ms).
-qint64 windowBuild(const QSqlDatabase &db, StatView view, const StatConditions &c, int runs, qint64 *pause)
+// every 10 ms); *held: the memory the shown result holds.
+qint64 windowBuild(const QSqlDatabase &db, StatView view, const StatConditions &c, int runs, qint64 *pause,
+                   double *held)
 {
+    const double before = residentMb();
     TfrmSaleReport w(db);
     w.resize(1280, 800);
     w.show();
@@ -240,6 +253,7 @@ qint64 windowBuild(const QSqlDatabase &db, StatView view, const StatConditions &
         *pause = std::max(*pause, tick.elapsed());
         ticker.stop();
     }
+    *held = residentMb() - before;
     return best;
 }
 
@@ -327,8 +341,8 @@ int main(int argc, char **argv)
         {"one year", QDate::fromString(BenchYearFrom, Qt::ISODate), QDate::fromString(BenchYearTo, Qt::ISODate)},
         {"all time", QDate(2000, 1, 1), QDate(2030, 12, 31)}};
 
-    std::printf("%-22s %-9s %9s %10s %10s %6s %7s %10s %6s %10s %6s %6s\n", "view", "period", "rows", "build ms",
-                "bare ms", "ratio", "target", "plain ms", "ratio", "window ms", "ratio", "pause");
+    std::printf("%-22s %-9s %9s %10s %10s %6s %7s %10s %6s %10s %6s %6s %6s\n", "view", "period", "rows", "build ms",
+                "bare ms", "ratio", "target", "plain ms", "ratio", "window ms", "ratio", "pause", "MB");
     QStringList only;
     for (int i = 2; i < argc; ++i)
         if (StatViewNamed(QString::fromLocal8Bit(argv[i])))
@@ -367,8 +381,9 @@ int main(int argc, char **argv)
 
             // A large result in the window: its first screen against its query.
             qint64 windowNs = 0, pauseMs = 0;
+            double heldMb = 0;
             if (info.page >= 0 && rows > kLargeResult)
-                windowNs = windowBuild(db, info.view, c, kRuns, &pauseMs);
+                windowNs = windowBuild(db, info.view, c, kRuns, &pauseMs, &heldMb);
 
             const double ratio = double(buildNs) / double(std::max<qint64>(bareNs, 1));
             const bool met = target(info.view) == 0 || ratio <= target(info.view);
@@ -378,14 +393,15 @@ int main(int argc, char **argv)
             const double windowRatio = double(windowNs) / double(std::max<qint64>(plain ? plainNs : bareNs, 1));
             const bool windowMet = windowNs == 0 || windowRatio <= 1.2;
             allMet = allMet && windowMet;
-            std::printf("%-22s %-9s %9lld %10.1f %10.1f %6.2f %7s %10s %6s %10s %6s %6s%s\n", qPrintable(info.name),
+            std::printf("%-22s %-9s %9lld %10.1f %10.1f %6.2f %7s %10s %6s %10s %6s %6s %6s%s\n", qPrintable(info.name),
                         p.name, static_cast<long long>(rows), buildNs / 1e6, bareNs / 1e6, ratio,
                         target(info.view) == 0 ? "-" : qPrintable(QString::number(target(info.view), 'f', 1)),
                         plain ? qPrintable(QString::number(plainNs / 1e6, 'f', 1)) : "-",
                         plain ? qPrintable(QString::number(plainRatio, 'f', 2)) : "-",
                         windowNs ? qPrintable(QString::number(windowNs / 1e6, 'f', 1)) : "-",
                         windowNs ? qPrintable(QString::number(windowRatio, 'f', 2)) : "-",
-                        windowNs ? qPrintable(QString::number(pauseMs)) : "-", met && windowMet ? "" : "  !");
+                        windowNs ? qPrintable(QString::number(pauseMs)) : "-",
+                        windowNs ? qPrintable(QString::number(heldMb, 'f', 0)) : "-", met && windowMet ? "" : "  !");
             std::fflush(stdout);
         }
     }
