@@ -22,7 +22,8 @@
 // also built in the statistics window ("window": from the click to its first
 // screen painted, against the plain query or else the bare statement; target
 // at most 1.2), with the longest time the window's events waited meanwhile
-// ("pause", ms) and the memory the shown result holds ("MB").
+// ("pause", ms), the memory the shown result holds ("MB") and the slowest
+// page of scrolling through it ("scroll", ms).
 //
 // Targets: summaries at most 1.3, the records views (which fill a grid as the
 // grid benchmark does) at most 2, the receivables page at most 1.5 against one
@@ -49,6 +50,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QScrollBar>
 #include <QTimer>
 #include <cstdio>
 #include <unistd.h>
@@ -219,9 +221,10 @@ double residentMb()
 // row (each build after the first replaces what the last one showed): the
 // best time from the click to the grid painted with its rows and footer.
 // *pause: the longest time the window's events waited meanwhile (a timer due
-// every 10 ms); *held: the memory the shown result holds.
+// every 10 ms); *held: the memory the shown result holds; *scroll: the
+// slowest of 50 pages scrolled afterwards.
 qint64 windowBuild(const QSqlDatabase &db, StatView view, const StatConditions &c, int runs, qint64 *pause,
-                   double *held)
+                   double *held, qint64 *scroll)
 {
     const double before = residentMb();
     TfrmSaleReport w(db);
@@ -254,6 +257,18 @@ qint64 windowBuild(const QSqlDatabase &db, StatView view, const StatConditions &
         ticker.stop();
     }
     *held = residentMb() - before;
+    // Scrolling the result a page at a time, from its middle on: the slowest page.
+    StringGrid *grid = w.gridOfPage(StatViewOf(view).page);
+    QScrollBar *bar = grid->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    *scroll = 0;
+    for (int page = 0; page < 50; ++page) {
+        QElapsedTimer timer;
+        timer.start();
+        bar->setValue(bar->value() + bar->pageStep());
+        grid->viewport()->repaint();
+        *scroll = std::max(*scroll, timer.nsecsElapsed());
+    }
     return best;
 }
 
@@ -341,8 +356,9 @@ int main(int argc, char **argv)
         {"one year", QDate::fromString(BenchYearFrom, Qt::ISODate), QDate::fromString(BenchYearTo, Qt::ISODate)},
         {"all time", QDate(2000, 1, 1), QDate(2030, 12, 31)}};
 
-    std::printf("%-22s %-9s %9s %10s %10s %6s %7s %10s %6s %10s %6s %6s %6s\n", "view", "period", "rows", "build ms",
-                "bare ms", "ratio", "target", "plain ms", "ratio", "window ms", "ratio", "pause", "MB");
+    std::printf("%-22s %-9s %9s %10s %10s %6s %7s %10s %6s %10s %6s %6s %6s %6s\n", "view", "period", "rows",
+                "build ms", "bare ms", "ratio", "target", "plain ms", "ratio", "window ms", "ratio", "pause", "MB",
+                "scroll");
     QStringList only;
     for (int i = 2; i < argc; ++i)
         if (StatViewNamed(QString::fromLocal8Bit(argv[i])))
@@ -380,10 +396,10 @@ int main(int argc, char **argv)
             }
 
             // A large result in the window: its first screen against its query.
-            qint64 windowNs = 0, pauseMs = 0;
+            qint64 windowNs = 0, pauseMs = 0, scrollNs = 0;
             double heldMb = 0;
             if (info.page >= 0 && rows > kLargeResult)
-                windowNs = windowBuild(db, info.view, c, kRuns, &pauseMs, &heldMb);
+                windowNs = windowBuild(db, info.view, c, kRuns, &pauseMs, &heldMb, &scrollNs);
 
             const double ratio = double(buildNs) / double(std::max<qint64>(bareNs, 1));
             const bool met = target(info.view) == 0 || ratio <= target(info.view);
@@ -393,7 +409,7 @@ int main(int argc, char **argv)
             const double windowRatio = double(windowNs) / double(std::max<qint64>(plain ? plainNs : bareNs, 1));
             const bool windowMet = windowNs == 0 || windowRatio <= 1.2;
             allMet = allMet && windowMet;
-            std::printf("%-22s %-9s %9lld %10.1f %10.1f %6.2f %7s %10s %6s %10s %6s %6s %6s%s\n", qPrintable(info.name),
+            std::printf("%-22s %-9s %9lld %10.1f %10.1f %6.2f %7s %10s %6s %10s %6s %6s %6s %6s%s\n", qPrintable(info.name),
                         p.name, static_cast<long long>(rows), buildNs / 1e6, bareNs / 1e6, ratio,
                         target(info.view) == 0 ? "-" : qPrintable(QString::number(target(info.view), 'f', 1)),
                         plain ? qPrintable(QString::number(plainNs / 1e6, 'f', 1)) : "-",
@@ -401,7 +417,9 @@ int main(int argc, char **argv)
                         windowNs ? qPrintable(QString::number(windowNs / 1e6, 'f', 1)) : "-",
                         windowNs ? qPrintable(QString::number(windowRatio, 'f', 2)) : "-",
                         windowNs ? qPrintable(QString::number(pauseMs)) : "-",
-                        windowNs ? qPrintable(QString::number(heldMb, 'f', 0)) : "-", met && windowMet ? "" : "  !");
+                        windowNs ? qPrintable(QString::number(heldMb, 'f', 0)) : "-",
+                        windowNs ? qPrintable(QString::number(scrollNs / 1e6, 'f', 1)) : "-",
+                        met && windowMet ? "" : "  !");
             std::fflush(stdout);
         }
     }

@@ -247,6 +247,8 @@ void PrepareStatGrid(GridCells &grid, const StatVariant &variant)
             grid.setColumnAlignment(col, kRight);
         }
     }
+    if (variant.grouped())
+        grid.setColumnWidth(1, 0);
     grid.setRowCount(1);
     grid.setFooterVisible(true);
 }
@@ -277,7 +279,6 @@ void FillGrouped(const QSqlDatabase &db, GridCells &grid, StatRows &rows, const 
     writer.writeBalances();
     writer.writeFooter();
     writeSubtotals(grid, variant, formats, writer, separators);
-    grid.setColumnWidth(1, 0);
 }
 
 void FillFlat(const QSqlDatabase &db, GridCells &grid, StatRows &rows, const StatVariant &variant,

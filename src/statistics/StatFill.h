@@ -2,7 +2,8 @@
 // The two fills every statistic uses, on a grid model without widgets.
 //
 // PrepareStatGrid: the header step. The variant's columns and captions, every
-// column shown, one empty row and the footer, no other rows.
+// column shown but a grouped variant's column 1 (its key), one empty row and
+// the footer, no other rows.
 //
 // FillGrouped: one row per result row, numbered with its grid row. A change of
 // key leaves an empty separator row before the new group, and the last group
@@ -11,8 +12,8 @@
 // the data rows only, its label, the footer's decimals), then each separator
 // becomes the group's subtotal row: coloured SubtotalColor, the subtotal
 // label, and every non-zero group sum in its pattern (a zero sum stays empty).
-// Column 1, the key, is hidden. An empty result shows one subtotal row with its
-// label and no numbers, and a footer of zeros.
+// An empty result shows one subtotal row with its label and no numbers, and a
+// footer of zeros.
 //
 // FillFlat: result row k on grid row k, numbered k; no groups, no hidden
 // column; an empty result leaves one empty row. Then the footer.

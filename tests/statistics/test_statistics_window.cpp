@@ -162,16 +162,20 @@ private slots:
         done.clear();
         t.w->Build();
         QVERIFY(t.w->isBuilding() && busyShown() && t.w->stopButton()->isVisible());
-        QCOMPARE(t.grid(1)->cells().rowCount(), 0);  // the old figures go at once
+        // The old figures go at once; the headings of what comes stay.
+        QCOMPARE(t.grid(1)->cells().rowCount(), 1);
+        QCOMPARE(t.grid(1)->cells().cell(1, 1), QString());
+        QCOMPARE(t.grid(1)->cells().cell(1, GridCells::HeaderRow), QString("客户名称"));
         QTest::mouseClick(t.w->stopButton(), Qt::LeftButton);
         QVERIFY(done.wait(20000));
         QVERIFY(!t.w->isBuilding() && !busyShown());
-        QCOMPARE(t.grid(1)->cells().rowCount(), 0);
+        QCOMPARE(t.grid(1)->cells().cell(1, 1), QString());
 
         t.w->Build();
         t.w->variantButton(StatView::ByProduct)->click();
         QVERIFY(done.wait(20000));
         QCOMPARE(t.grid(1)->cells().rowCount(), 0);
+        QCOMPARE(t.grid(1)->cells().cell(1, GridCells::HeaderRow), QString());
         QVERIFY(hook.shown().isEmpty());
 
         // Another page looked at meanwhile: the build goes on and fills its own page.

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -42,9 +43,10 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     TfrmData data;
     frmData = &data;
-    // TANDREL_DB: the windows on a server database that `init --demo` filled.
+    // TANDREL_DB: the windows on a server database that `init --demo` filled,
+    // or on (a copy of) a data file of one's own, such as a benchmark's.
     const QString server = qEnvironmentVariable("TANDREL_DB");
-    if (IsServerUrl(server)) {
+    if (IsServerUrl(server) || QFileInfo(server).isFile()) {
         EnsureHomeFolders(home.path());
         data.Connect(server);
         LoadSysParas(data.db(), home.path(), SysParas);

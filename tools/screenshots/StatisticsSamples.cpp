@@ -16,6 +16,7 @@
 
 #include <QDateEdit>
 #include <QDir>
+#include <QEventLoop>
 #include <memory>
 
 namespace {
@@ -53,13 +54,18 @@ struct StatementRun : QObject {
 };
 }  // namespace
 
-QWidget *MakeStatisticsSample(const QSqlDatabase &db, StatView view)
+QWidget *MakeStatisticsSample(const QSqlDatabase &db, StatView view, bool whileBuilding)
 {
     auto *w = new TfrmSaleReport(db);
     w->ShowView(view);
-    w->fromDate()->setDate(yearAgo());
+    // All time: on a large data file the build is still running when the picture is taken.
+    w->fromDate()->setDate(whileBuilding ? QDate(2000, 1, 1) : yearAgo());
     w->toDate()->setDate(Today());
+    QEventLoop built;
+    QObject::connect(w, &TfrmSaleReport::buildFinished, &built, &QEventLoop::quit);
     w->Build();
+    if (!whileBuilding)
+        built.exec();
     return w;
 }
 

@@ -8,7 +8,9 @@
 
 class QWidget;
 
-QWidget *MakeStatisticsSample(const QSqlDatabase &db, StatView view);
+// The statistics window with view built over the last year; whileBuilding
+// asks for all time and shows the window as the build has just begun.
+QWidget *MakeStatisticsSample(const QSqlDatabase &db, StatView view, bool whileBuilding = false);
 QWidget *MakeLedgerSample(const QSqlDatabase &db, bool byContract);
 QWidget *MakeInvoicingDetailSample(const QSqlDatabase &db);
 // The statement window, and the preview of its statement, of the demo's

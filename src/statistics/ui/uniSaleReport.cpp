@@ -10,7 +10,8 @@
 #include "platform/WindowParts.h"
 #include "sales/DocumentLists.h"
 #include "statistics/BuildStatistic.h"
-#include "statistics/CreditStatus.h"
+#include "statistics/StatCatalogue.h"
+#include "statistics/StatFill.h"
 #include "statistics/ui/uniSaleReportFPDetail.h"
 #include "statistics/ui/uniSaleReportShoukuanDetail.h"
 #include "statistics/ui/uniSaleReportShoukuanDetail2.h"
@@ -58,7 +59,8 @@ const QString kAgingNote = S(" 账龄按“到”的日期计算，与“从”�
 TfrmSaleReport::TfrmSaleReport(QSqlDatabase db, QWidget *parent)
     : QWidget(parent), m_db(std::move(db)), ptitle(new GradientLabel), lcscaption(new QLabel(S("客户名称:"))),
       edcs(new QComboBox), dtpfrom(new QDateEdit), dtpend(new QDateEdit), pm(new PeriodMenu(this)), pc(new QTabWidget),
-      m_read(new BackgroundRead(this)), m_busy(new QProgressBar), m_stop(new QToolButton)
+      m_read(new BackgroundRead(this)), m_busyText(new QLabel(S("正在生成报表…"))), m_busy(new QProgressBar),
+      m_stop(new QToolButton)
 {
     setWindowTitle(S("统计报表"));
     setMinimumWidth(kMinimumWidth);
@@ -75,10 +77,11 @@ TfrmSaleReport::TfrmSaleReport(QSqlDatabase db, QWidget *parent)
     // A running build shows a moving bar and its stop button.
     m_busy->setObjectName(QStringLiteral("busy"));
     m_busy->setRange(0, 0);
-    m_busy->setFormat(S("正在生成报表…"));
-    m_busy->setTextVisible(true);
-    m_busy->setMaximumWidth(220);
+    m_busy->setTextVisible(false);
+    m_busy->setMaximumWidth(160);
     m_busy->hide();
+    m_busyText->setObjectName(QStringLiteral("busyText"));
+    m_busyText->hide();
     m_stop->setObjectName(QStringLiteral("stop"));
     m_stop->setText(S("停止"));
     m_stop->setToolTip(S("停止生成报表"));
@@ -86,6 +89,7 @@ TfrmSaleReport::TfrmSaleReport(QSqlDatabase db, QWidget *parent)
     auto *hint = new QHBoxLayout;
     hint->addWidget(new QLabel(S("  选择相应的报表进行统计")));
     hint->addStretch();
+    hint->addWidget(m_busyText);
     hint->addWidget(m_busy);
     hint->addWidget(m_stop);
     hint->addWidget(sbexcel);
@@ -241,10 +245,13 @@ void TfrmSaleReport::Build()
     m_read->stop();
     // The figures of the last build stand under no conditions any more.
     grid->setHeaderSorting(false);
-    m_built.remove(grid);
     // A million rows take a while to free: the worker does it.
     auto last = std::make_shared<GridCells>();
     last->takeContents(grid->cells());
+    // The headings of what comes (the receipt list takes its own from its settings).
+    if (view != StatView::Receipts)
+        PrepareStatGrid(grid->cells(), StatVariantOf(view));
+    m_built.insert(grid, view);
     m_building = {std::make_shared<GridCells>(), page, view};
     const StatConditions conditions{dtpfrom->date(), dtpend->date(), edcs->currentText().trimmed(), {}};
     const StatFormats formats = StatFormats::FromParameters();
@@ -279,6 +286,7 @@ void TfrmSaleReport::showBuilt()
 
 void TfrmSaleReport::showBusy(bool busy)
 {
+    m_busyText->setVisible(busy);
     m_busy->setVisible(busy);
     m_stop->setVisible(busy);
 }
@@ -286,10 +294,10 @@ void TfrmSaleReport::showBusy(bool busy)
 void TfrmSaleReport::dropStaleGrid()
 {
     StringGrid *grid = gridOfPage(pc->currentIndex());
-    if (isBuilding() && grid == gridOfPage(m_building.page) && m_building.view != CurrentView())
-        m_read->stop();
     if (!grid || !m_built.contains(grid) || m_built.value(grid) == CurrentView())
         return;
+    if (isBuilding() && grid == gridOfPage(m_building.page))
+        m_read->stop();
     m_built.remove(grid);
     grid->setHeaderSorting(false);
     GridCells &cells = grid->cells();

@@ -109,8 +109,9 @@ private:
     QLabel *m_receivablesNote = nullptr;
     QList<StringGrid *> m_grids;               // by page
     QHash<StatView, QRadioButton *> m_radios;  // the variants' buttons
-    QHash<StringGrid *, StatView> m_built;     // what each grid shows now
+    QHash<StringGrid *, StatView> m_built;     // what each grid shows or is being built for
     BackgroundRead *m_read;
+    QLabel *m_busyText;
     QProgressBar *m_busy;
     QToolButton *m_stop;
     // The build running: what it fills, for which page and view.
