@@ -20,8 +20,9 @@
 // The summaries are also measured against the plain grouped query of their
 // figures ("plain"; target at most 1.5). A result of more than 10,000 rows is
 // also built in the statistics window ("window": from the click to its first
-// screen painted, against the plain query or else the bare statement; target
-// at most 1.2), with the longest time the window's events waited meanwhile
+// screen painted, against the view's own statement, target at most 1.2; and
+// against the plain grouped query, "plain"), with the longest time the
+// window's events waited meanwhile
 // ("pause", ms), the memory the shown result holds ("MB") and the slowest
 // page of scrolling through it ("scroll", ms).
 //
@@ -356,9 +357,9 @@ int main(int argc, char **argv)
         {"one year", QDate::fromString(BenchYearFrom, Qt::ISODate), QDate::fromString(BenchYearTo, Qt::ISODate)},
         {"all time", QDate(2000, 1, 1), QDate(2030, 12, 31)}};
 
-    std::printf("%-22s %-9s %9s %10s %10s %6s %7s %10s %6s %10s %6s %6s %6s %6s\n", "view", "period", "rows",
-                "build ms", "bare ms", "ratio", "target", "plain ms", "ratio", "window ms", "ratio", "pause", "MB",
-                "scroll");
+    std::printf("%-22s %-9s %9s %10s %10s %6s %7s %10s %6s %10s %6s %6s %6s %6s %6s\n", "view", "period", "rows",
+                "build ms", "bare ms", "ratio", "target", "plain ms", "ratio", "window ms", "ratio", "plain", "pause",
+                "MB", "scroll");
     QStringList only;
     for (int i = 2; i < argc; ++i)
         if (StatViewNamed(QString::fromLocal8Bit(argv[i])))
@@ -374,7 +375,8 @@ int main(int argc, char **argv)
             qsizetype rows = 0;
             // The summaries per customer and contract, invoicing or invoice cover all time.
             const bool allDates =
-                p.from <= QDate(2000, 1, 1) || !StatVariantOf(info.view).statement.contains(QStringLiteral("{dates}"));
+                p.from <= QDate(2000, 1, 1) || (!plainGrouped(info.view).isEmpty() &&
+                                                !StatVariantOf(info.view).statement.contains(QStringLiteral("{dates}")));
             for (int run = 0; run < kRuns; ++run) {
                 QElapsedTimer timer;
                 timer.start();
@@ -406,16 +408,18 @@ int main(int argc, char **argv)
             allMet = allMet && met;
             const bool plain = !plainGrouped(info.view).isEmpty();
             const double plainRatio = double(buildNs) / double(std::max<qint64>(plainNs, 1));
-            const double windowRatio = double(windowNs) / double(std::max<qint64>(plain ? plainNs : bareNs, 1));
+            const double windowRatio = double(windowNs) / double(std::max<qint64>(bareNs, 1));
+            const double windowPlainRatio = double(windowNs) / double(std::max<qint64>(plainNs, 1));
             const bool windowMet = windowNs == 0 || windowRatio <= 1.2;
             allMet = allMet && windowMet;
-            std::printf("%-22s %-9s %9lld %10.1f %10.1f %6.2f %7s %10s %6s %10s %6s %6s %6s %6s%s\n", qPrintable(info.name),
+            std::printf("%-22s %-9s %9lld %10.1f %10.1f %6.2f %7s %10s %6s %10s %6s %6s %6s %6s %6s%s\n", qPrintable(info.name),
                         p.name, static_cast<long long>(rows), buildNs / 1e6, bareNs / 1e6, ratio,
                         target(info.view) == 0 ? "-" : qPrintable(QString::number(target(info.view), 'f', 1)),
                         plain ? qPrintable(QString::number(plainNs / 1e6, 'f', 1)) : "-",
                         plain ? qPrintable(QString::number(plainRatio, 'f', 2)) : "-",
                         windowNs ? qPrintable(QString::number(windowNs / 1e6, 'f', 1)) : "-",
                         windowNs ? qPrintable(QString::number(windowRatio, 'f', 2)) : "-",
+                        windowNs && plain ? qPrintable(QString::number(windowPlainRatio, 'f', 2)) : "-",
                         windowNs ? qPrintable(QString::number(pauseMs)) : "-",
                         windowNs ? qPrintable(QString::number(heldMb, 'f', 0)) : "-",
                         windowNs ? qPrintable(QString::number(scrollNs / 1e6, 'f', 1)) : "-",

@@ -8,12 +8,34 @@
 #include <QHash>
 #include <QStringList>
 
+namespace {
+// Up to this many customers with terms, each one's documents are read alone
+// (two look-ups by customer); beyond it every document is read once.
+constexpr qsizetype kFewCustomers = 1000;
+
+// The open receivables of the customers with credit terms, by folded name.
+QHash<QString, OpenReceivables> openReceivables(const QSqlDatabase &db, const QHash<QString, CreditTerms> &terms)
+{
+    QStringList credited;
+    for (auto it = terms.cbegin(); it != terms.cend(); ++it)
+        if (it.value().any())
+            credited << it.key();
+    QHash<QString, OpenReceivables> open;
+    if (credited.size() <= kFewCustomers) {
+        for (const QString &key : credited)
+            open.insert(key, CustomerReceivablesOf(db, key).allocate());
+        return open;
+    }
+    for (const CustomerReceivables &c : LoadReceivables(db, {}))
+        open.insert(FoldedText(c.name), c.allocate());
+    return open;
+}
+}  // namespace
+
 void ShowCreditStatus(const QSqlDatabase &db, GridCells &grid, const QDate &today)
 {
     const QHash<QString, CreditTerms> terms = AllCreditTerms(db);
-    QHash<QString, OpenReceivables> open;
-    for (const CustomerReceivables &c : LoadReceivables(db, {}))
-        open.insert(FoldedText(c.name), c.allocate());
+    const QHash<QString, OpenReceivables> open = openReceivables(db, terms);
 
     GridCells::UpdateGuard guard(grid);
     const int limitColumn = grid.columnCount() + 1, stateColumn = limitColumn + 1;

@@ -12,9 +12,24 @@
 class TestCreditStatus : public QObject {
     Q_OBJECT
 private slots:
+    // With few customers on terms each is read alone, with many all documents at once.
+    void creditColumns_data()
+    {
+        QTest::addColumn<int>("moreOnTerms");
+        QTest::newRow("few customers on terms") << 0;
+        QTest::newRow("many customers on terms") << 1000;
+    }
     void creditColumns()
     {
+        QFETCH(int, moreOnTerms);
         TestDataFile f;
+        {
+            DbTransaction tx(f.db());
+            for (int i = 0; i < moreOnTerms; ++i)
+                InsertRow(f.db(), "picuslink",
+                          {{"FParentID", 1}, {"FName", QString("客户%1").arg(i)}, {"FHide", 0}, {"fcreditlimit", "1"}});
+            tx.commit();
+        }
         // 甲 owes 500 of a bill 40 days old with 30 payment days and no limit;
         // 乙 owes 300 on a limit of 200; 丙 owes 100 on a limit of 100, paid on time;
         // 丁 has no terms; 戊 (BIG letters on its bills) is over its limit of 10.
