@@ -33,6 +33,7 @@
 
 #include "StatBenchData.h"
 
+#include "core/DataFile.h"
 #include "core/SqlDialect.h"
 #include "core/SqlUtil.h"
 #include "core/StoreCopy.h"
@@ -324,6 +325,12 @@ int main(int argc, char **argv)
     }
     TfrmData data;
     data.Connect(file);
+    // The statements and the migration expect the current columns and indexes.
+    if (const QStringList missing = MissingSchemaParts(data.db()); !missing.isEmpty()) {
+        std::printf("%s is of an earlier release (missing %s): run tandrel-cli --db FILE upgrade on it first\n",
+                    qPrintable(file), qPrintable(missing.join(QStringLiteral(", "))));
+        return 1;
+    }
     if (const QString server = qEnvironmentVariable("TANDREL_DB"); IsServerUrl(server)) {
         TfrmData target;
         target.Connect(server);
