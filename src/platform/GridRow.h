@@ -1,15 +1,16 @@
 #pragma once
 // One data row of a grid: the texts of its cells kept one after another in a
-// single string, and the colours, alignments, merges and buttons of the few
-// cells that have any. A list of 100,000 rows × 26 columns then costs two
-// allocations per row instead of one per cell.
+// single heap block together with where each cell ends, and the colours,
+// alignments, merges and buttons of the few cells that have any. A list of
+// 1,000,000 rows × 26 columns then costs one allocation per row instead of one
+// per cell.
 
 #include <QColor>
 #include <QString>
 #include <QStringView>
+#include <cstring>
 #include <map>
 #include <memory>
-#include <vector>
 
 // What a cell may carry beyond its text. Unset colours and an alignment of 0
 // mean "as the column says".
@@ -35,6 +36,11 @@ struct GridRowStyle {
 
 class GridRow {
 public:
+    GridRow() = default;
+    GridRow(GridRow &&other) noexcept;
+    GridRow &operator=(GridRow &&other) noexcept;
+    ~GridRow();
+
     // Cell i counts from 0 (the grid's data column i + 1). Cells past the
     // stored ones read as empty.
     QStringView cell(int i) const;
@@ -42,17 +48,21 @@ public:
     // Stores text as the cell after the stored ones (a fill's next cell).
     void appendCell(QStringView text)
     {
-        m_text.append(text);
-        m_ends.push_back(int(m_text.size()));
+        const int length = int(text.size());
+        if (!m_block || m_block->cells == m_block->cellCapacity || m_block->charCapacity - m_block->chars < length)
+            grow(1, length);
+        Block &b = *m_block;
+        if (length > 0)
+            std::memcpy(b.text() + b.chars, text.data(), size_t(length) * sizeof(char16_t));
+        b.chars += length;
+        b.setEnd(b.cells++, b.chars);
     }
-    int storedCells() const { return int(m_ends.size()); }
-    int textLength() const { return int(m_text.size()); }
+    int storedCells() const { return m_block ? m_block->cells : 0; }
+    int textLength() const { return m_block ? m_block->chars : 0; }
     // Room for a row being filled cell by cell, to spare reallocations.
-    void reserve(int cells, int chars)
-    {
-        m_ends.reserve(size_t(cells));
-        m_text.reserve(chars);
-    }
+    void reserve(int cells, int chars);
+    // Gives back the room reserve() or growing left unused (a filled row).
+    void squeeze();
     // Keeps the first count cells.
     void truncate(int count);
     void insertCells(int i, int count);
@@ -66,7 +76,52 @@ public:
     GridCellStyle &editCellStyle(int c);
 
 private:
-    QString m_text;
-    std::vector<int> m_ends;  // end offset of every stored cell in m_text
+    // The row's one heap block: this header, the end offset of every cell (16
+    // bits each while the whole text fits in 16 bits, else 32), then the texts.
+    struct Block {
+        int cells;
+        int cellCapacity;
+        int chars;
+        int charCapacity;
+
+        static int endSize(int charCapacity) { return charCapacity > 0xFFFF ? 4 : 2; }
+        bool wide() const { return charCapacity > 0xFFFF; }
+        unsigned char *ends() { return reinterpret_cast<unsigned char *>(this + 1); }
+        const unsigned char *ends() const { return reinterpret_cast<const unsigned char *>(this + 1); }
+        int end(int i) const
+        {
+            if (wide()) {
+                quint32 e;
+                std::memcpy(&e, ends() + 4 * size_t(i), 4);
+                return int(e);
+            }
+            quint16 e;
+            std::memcpy(&e, ends() + 2 * size_t(i), 2);
+            return e;
+        }
+        void setEnd(int i, int value)
+        {
+            if (wide()) {
+                const auto e = quint32(value);
+                std::memcpy(ends() + 4 * size_t(i), &e, 4);
+            } else {
+                const auto e = quint16(value);
+                std::memcpy(ends() + 2 * size_t(i), &e, 2);
+            }
+        }
+        int begin(int i) const { return i == 0 ? 0 : end(i - 1); }
+        char16_t *text() { return reinterpret_cast<char16_t *>(ends() + size_t(endSize(charCapacity)) * cellCapacity); }
+        const char16_t *text() const
+        {
+            return reinterpret_cast<const char16_t *>(ends() + size_t(endSize(charCapacity)) * cellCapacity);
+        }
+    };
+
+    // Makes room for moreCells cells and moreChars characters beyond the stored ones.
+    void grow(int moreCells, int moreChars);
+    // Moves the contents into a block of exactly these capacities (null when both are 0).
+    void reallocate(int cellCapacity, int charCapacity);
+
+    Block *m_block = nullptr;
     std::unique_ptr<GridRowStyle> m_style;
 };
