@@ -92,10 +92,10 @@ QString GridCells::cell(int col, int row) const
     if (row == HeaderRow)
         return m_columns[col].header;
     if (row == FooterRow)
-        return col == 0 ? m_footerNumber : m_footer.cell(col - 1).toString();
+        return col == 0 ? m_footerNumber : m_footer.cell(col - 1);
     if (!validDataRow(row))
         return {};
-    return col == 0 ? m_numbers.text(row - 1) : m_rows[row - 1].cell(col - 1).toString();
+    return col == 0 ? m_numbers.text(row - 1) : m_rows[row - 1].cell(col - 1);
 }
 
 void GridCells::setCell(int col, int row, const QString &text)
@@ -117,7 +117,7 @@ void GridCells::setCell(int col, int row, const QString &text)
         if (r.storedCells() == 0 && row > 1) {  // a fill's new row: about as long as the one before
             GridRow &before = m_rows[row - 2];
             before.squeeze();
-            r.reserve(m_columnCount, before.textLength() + 16);
+            r.reserve(m_columnCount, before.textSize() + 16);
         }
         r.setCell(col - 1, text);
     }
@@ -176,13 +176,13 @@ void GridCells::appendRow()
     GridRow &r = m_rows.back();
     // About as long as the row before, which is complete: one allocation for
     // the row's texts, and none of it left unused once the next row starts.
-    int chars = 0;
+    int bytes = 0;
     if (row > 1) {
         GridRow &before = m_rows[size_t(row) - 2];
         before.squeeze();
-        chars = before.textLength() + 16;
+        bytes = before.textSize() + 16;
     }
-    r.reserve(m_columnCount, chars);
+    r.reserve(m_columnCount, bytes);
     if (!quiet())
         emit m_model->headerDataChanged(Qt::Vertical, row - 1, row - 1);
 }
@@ -273,7 +273,7 @@ void GridCells::sortByColumn(int col, Qt::SortOrder order)
     std::vector<Key> keys;
     keys.reserve(m_rows.size());
     for (const GridRow &r : m_rows) {
-        const QString t = r.cell(col - 1).toString().trimmed();
+        const QString t = r.cell(col - 1).trimmed();
         bool ok = false;
         const double n = t.isEmpty() ? 0 : ParseNumber(QString(t).remove(QLatin1Char(',')), &ok);
         keys.push_back({t.isEmpty() ? 0 : ok ? 1 : 2, n, collator.sortKey(ok ? QString() : t)});
@@ -588,7 +588,7 @@ double GridCells::columnSum(int col, bool *ok) const
     bool allNumbers = true;
     double sum = 0;
     for (int r = 1; r <= rowCount() && col >= 1 && col <= m_columnCount; ++r) {
-        QString text = m_rows[r - 1].cell(col - 1).toString();
+        QString text = m_rows[r - 1].cell(col - 1);
         if (IsBlank(text))
             continue;
         bool good = false;

@@ -22,12 +22,19 @@ GridRow &GridRow::operator=(GridRow &&other) noexcept
 
 GridRow::~GridRow() { std::free(m_block); }
 
-QStringView GridRow::cell(int i) const
+QString GridRow::cell(int i) const
 {
     if (i < 0 || i >= storedCells())
         return {};
     const int begin = m_block->begin(i);
-    return QStringView(m_block->text() + begin, m_block->end(i) - begin);
+    const quint32 end = m_block->rawEnd(i);
+    const int size = int(end >> 1) - begin;
+    const unsigned char *data = m_block->data() + begin;
+    if (end & 1)
+        return QString::fromLatin1(reinterpret_cast<const char *>(data), size);
+    QString text(size / 2, Qt::Uninitialized);
+    std::memcpy(text.data(), data, size_t(size));
+    return text;
 }
 
 void GridRow::setCell(int i, QStringView text)
@@ -35,51 +42,52 @@ void GridRow::setCell(int i, QStringView text)
     const int cells = storedCells();
     if (i < 0 || (i >= cells && text.isEmpty()))
         return;  // an absent cell already reads as empty
-    const int length = int(text.size());
     if (i >= cells) {
-        grow(i + 1 - cells, length);
+        grow(i + 1 - cells, int(text.size()) * 2);
         Block &b = *m_block;
         for (int k = cells; k < i; ++k)
-            b.setEnd(k, b.chars);  // empty cells in between
+            b.setEnd(k, b.bytes, true);  // empty cells in between
         b.cells = i;
         appendCell(text);
         return;
     }
+    const bool latin1 = isLatin1(text);
+    const int size = int(text.size()) * (latin1 ? 1 : 2);
     const int begin = m_block->begin(i);
-    const int shift = length - (m_block->end(i) - begin);
-    if (shift > 0 && m_block->charCapacity - m_block->chars < shift)
+    const int shift = size - (m_block->end(i) - begin);
+    if (shift > 0 && m_block->byteCapacity - m_block->bytes < shift)
         grow(0, shift);
     Block &b = *m_block;
     const int oldEnd = b.end(i);
     if (shift != 0)
-        std::memmove(b.text() + oldEnd + shift, b.text() + oldEnd, size_t(b.chars - oldEnd) * sizeof(char16_t));
-    if (length > 0)
-        std::memcpy(b.text() + begin, text.data(), size_t(length) * sizeof(char16_t));
-    b.chars += shift;
+        std::memmove(b.data() + oldEnd + shift, b.data() + oldEnd, size_t(b.bytes - oldEnd));
+    store(b.data() + begin, text, latin1);
+    b.bytes += shift;
+    b.setEnd(i, begin + size, latin1);
     if (shift != 0)
-        for (int k = i; k < b.cells; ++k)
-            b.setEnd(k, b.end(k) + shift);
+        for (int k = i + 1; k < b.cells; ++k)
+            b.setRawEnd(k, b.rawEnd(k) + quint32(shift) * 2);  // the flag bit stays
 }
 
-void GridRow::reserve(int cells, int chars)
+void GridRow::reserve(int cells, int bytes)
 {
     const int cellCapacity = m_block ? m_block->cellCapacity : 0;
-    const int charCapacity = m_block ? m_block->charCapacity : 0;
-    if (cells > cellCapacity || chars > charCapacity)
-        reallocate(std::max(cells, cellCapacity), std::max(chars, charCapacity));
+    const int byteCapacity = m_block ? m_block->byteCapacity : 0;
+    if (cells > cellCapacity || bytes > byteCapacity)
+        reallocate(std::max(cells, cellCapacity), std::max(bytes, byteCapacity));
 }
 
 void GridRow::squeeze()
 {
-    if (m_block && (m_block->cells < m_block->cellCapacity || m_block->chars < m_block->charCapacity))
-        reallocate(m_block->cells, m_block->chars);
+    if (m_block && (m_block->cells < m_block->cellCapacity || m_block->bytes < m_block->byteCapacity))
+        reallocate(m_block->cells, m_block->bytes);
 }
 
 void GridRow::truncate(int count)
 {
     if (count < 0 || count >= storedCells())
         return;
-    m_block->chars = m_block->begin(count);
+    m_block->bytes = m_block->begin(count);
     m_block->cells = count;
     if (m_style) {
         auto &cells = m_style->cells;
@@ -94,9 +102,9 @@ void GridRow::insertCells(int i, int count)
         Block &b = *m_block;
         const int at = b.begin(i);
         for (int k = b.cells - 1; k >= i; --k)
-            b.setEnd(k + count, b.end(k));
+            b.setRawEnd(k + count, b.rawEnd(k));
         for (int k = i; k < i + count; ++k)
-            b.setEnd(k, at);
+            b.setEnd(k, at, true);
         b.cells += count;
     }
     if (m_style) {
@@ -116,12 +124,12 @@ void GridRow::removeCells(int i, int count)
         const int last = std::min(stored, i + count);
         const int begin = b.begin(i);
         const int end = b.end(last - 1);
-        std::memmove(b.text() + begin, b.text() + end, size_t(b.chars - end) * sizeof(char16_t));
+        std::memmove(b.data() + begin, b.data() + end, size_t(b.bytes - end));
         const int removed = end - begin;
         for (int k = last; k < stored; ++k)
-            b.setEnd(k - (last - i), b.end(k) - removed);
+            b.setRawEnd(k - (last - i), b.rawEnd(k) - quint32(removed) * 2);
         b.cells -= last - i;
-        b.chars -= removed;
+        b.bytes -= removed;
     }
     if (m_style) {
         std::map<int, GridCellStyle> kept;
@@ -135,46 +143,46 @@ void GridRow::removeCells(int i, int count)
     }
 }
 
-void GridRow::grow(int moreCells, int moreChars)
+void GridRow::grow(int moreCells, int moreBytes)
 {
     const int cellCapacity = m_block ? m_block->cellCapacity : 0;
-    const int charCapacity = m_block ? m_block->charCapacity : 0;
+    const int byteCapacity = m_block ? m_block->byteCapacity : 0;
     const int cells = storedCells() + moreCells;
-    const int chars = textLength() + moreChars;
+    const int bytes = textSize() + moreBytes;
     // Half as much again as before, so a row written cell by cell is not copied per cell.
     reallocate(cells <= cellCapacity ? cellCapacity : std::max(cells, cellCapacity + cellCapacity / 2),
-               chars <= charCapacity ? charCapacity : std::max(chars, charCapacity + charCapacity / 2));
+               bytes <= byteCapacity ? byteCapacity : std::max(bytes, byteCapacity + byteCapacity / 2));
 }
 
-void GridRow::reallocate(int cellCapacity, int charCapacity)
+void GridRow::reallocate(int cellCapacity, int byteCapacity)
 {
-    if (cellCapacity == 0 && charCapacity == 0) {
+    if (cellCapacity == 0 && byteCapacity == 0) {
         std::free(std::exchange(m_block, nullptr));
         return;
     }
-    const size_t size = sizeof(Block) + size_t(Block::endSize(charCapacity)) * size_t(cellCapacity) +
-                        size_t(charCapacity) * sizeof(char16_t);
+    const size_t size =
+        sizeof(Block) + size_t(Block::endSize(byteCapacity)) * size_t(cellCapacity) + size_t(byteCapacity);
     if (m_block && m_block->cellCapacity == cellCapacity &&
-        Block::endSize(m_block->charCapacity) == Block::endSize(charCapacity)) {
+        Block::endSize(m_block->byteCapacity) == Block::endSize(byteCapacity)) {
         // Only the room for texts changes, and the texts come last.
         void *moved = std::realloc(m_block, size);
         if (!moved)
             throw std::bad_alloc();
         m_block = static_cast<Block *>(moved);
-        m_block->charCapacity = charCapacity;
+        m_block->byteCapacity = byteCapacity;
         return;
     }
     auto *fresh = static_cast<Block *>(std::malloc(size));
     if (!fresh)
         throw std::bad_alloc();
     fresh->cells = storedCells();
-    fresh->chars = textLength();
+    fresh->bytes = textSize();
     fresh->cellCapacity = cellCapacity;
-    fresh->charCapacity = charCapacity;
+    fresh->byteCapacity = byteCapacity;
     if (m_block) {
         for (int k = 0; k < m_block->cells; ++k)
-            fresh->setEnd(k, m_block->end(k));
-        std::memcpy(fresh->text(), m_block->text(), size_t(m_block->chars) * sizeof(char16_t));
+            fresh->setRawEnd(k, m_block->rawEnd(k));
+        std::memcpy(fresh->data(), m_block->data(), size_t(m_block->bytes));
         std::free(m_block);
     }
     m_block = fresh;

@@ -175,6 +175,26 @@ private slots:
         QCOMPARE(column(g, 1), (QStringList{"", "c", texts[1], longText}));
     }
 
+    // Texts below U+0100 are kept a byte a character, others two: a cell of
+    // either kind written over one of the other keeps its neighbours.
+    void cellsOfEitherWidthReplaceEachOther()
+    {
+        const QStringList texts{"", "12.50", "é ÿ\u00A0", "Ā", "电缆 YJV", "€", QString(40000, QLatin1Char('9'))};
+        for (const QString &before : texts) {
+            for (const QString &after : texts) {
+                GridCells g;
+                g.setColumnCount(4);
+                g.setRowCount(1);
+                const QStringList row{"", "ÿ", before, "€x", "2024-01-31"};
+                for (int c = 1; c <= 4; ++c)
+                    g.setCell(c, 1, row[c]);
+                QCOMPARE(rowTexts(g, 1), row);
+                g.setCell(2, 1, after);
+                QCOMPARE(rowTexts(g, 1), (QStringList{"", "ÿ", after, "€x", "2024-01-31"}));
+            }
+        }
+    }
+
     void rowsCarryTheirAttributes()
     {
         GridCells g;
