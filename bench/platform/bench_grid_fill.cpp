@@ -5,8 +5,8 @@
 //   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build --target bench_grid_fill
 //   QT_QPA_PLATFORM=offscreen build/bin/bench_grid_fill [rows]
 // It prints the time to a filled and laid-out grid as a ratio to the bare read
-// (target: at most 1.1), the peak memory of the fill (target: under 300 MB) and
-// the time of one page of scrolling.
+// (target: at most 1.1), the peak memory of the fill (target: under 300 MB), the
+// heap the filled grid holds and the time of one page of scrolling.
 
 #include "core/DataFile.h"
 #include "core/FillGridFromQuery.h"
@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
@@ -115,6 +116,7 @@ int main(int argc, char **argv)
     for (QSqlQuery q = RunSql(db, selectAll()); q.next();)
         ;  // warms the page cache for both runs
     const long before = peakKilobytes();
+    const size_t heapBefore = mallinfo2().uordblks;
 
     StringGrid grid;
     grid.resize(1280, 800);
@@ -130,6 +132,7 @@ int main(int argc, char **argv)
     grid.viewport()->repaint();  // laid out and painted once
     const qint64 fill = timer.nsecsElapsed();
     const long peak = peakKilobytes();
+    const size_t heapAfter = mallinfo2().uordblks;
 
     // One page of scrolling, repainted, averaged over 50 pages.
     timer.restart();
@@ -148,6 +151,8 @@ int main(int argc, char **argv)
     std::printf("grid filled and laid out  %8.1f ms  ratio %.2f (target <= 1.1)\n", fill / 1e6, double(fill) / read);
     std::printf("peak memory after fill    %8.1f MB  (before fill %.1f MB; target < 300)\n", peak / 1024.0,
                 before / 1024.0);
+    std::printf("heap held after fill      %8.1f MB  (the grid's rows, the view and the statement)\n",
+                double(heapAfter - heapBefore) / (1024.0 * 1024.0));
     std::printf("one page of scrolling     %8.2f ms\n", pageMs);
     std::printf("(peak after the bare read, which keeps one QString per cell: %.1f MB)\n", readPeak / 1024.0);
     return 0;

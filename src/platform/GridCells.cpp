@@ -63,7 +63,7 @@ void GridCells::clear()
     const int rows = rowCount();
     m_rows.clear();
     m_rows.resize(rows);
-    m_numbers.assign(rows, QString());
+    m_numbers.assign(rows);
     m_footer = GridRow();
     m_footerNumber.clear();
 }
@@ -74,13 +74,12 @@ void GridCells::takeContents(GridCells &other)
     m_columnCount = std::exchange(other.m_columnCount, 0);
     m_columns = std::exchange(other.m_columns, std::vector<Column>(1));
     m_rows = std::move(other.m_rows);
-    m_numbers = std::move(other.m_numbers);
+    m_numbers = std::exchange(other.m_numbers, {});
     m_footer = std::move(other.m_footer);
     m_footerNumber = std::move(other.m_footerNumber);
     m_footerVisible = std::exchange(other.m_footerVisible, false);
     m_footerDecimals = std::exchange(other.m_footerDecimals, 2);
     other.m_rows.clear();
-    other.m_numbers.clear();
     other.m_footer = GridRow();
 }
 
@@ -93,10 +92,10 @@ QString GridCells::cell(int col, int row) const
     if (row == HeaderRow)
         return m_columns[col].header;
     if (row == FooterRow)
-        return col == 0 ? m_footerNumber : m_footer.cell(col - 1).toString();
+        return col == 0 ? m_footerNumber : m_footer.cell(col - 1);
     if (!validDataRow(row))
         return {};
-    return col == 0 ? m_numbers[row - 1] : m_rows[row - 1].cell(col - 1).toString();
+    return col == 0 ? m_numbers.text(row - 1) : m_rows[row - 1].cell(col - 1);
 }
 
 void GridCells::setCell(int col, int row, const QString &text)
@@ -112,11 +111,14 @@ void GridCells::setCell(int col, int row, const QString &text)
     else if (!validDataRow(row))
         return;
     else if (col == 0)
-        m_numbers[row - 1] = text;
+        m_numbers.setText(row - 1, text);
     else {
         GridRow &r = m_rows[row - 1];
-        if (r.storedCells() == 0 && row > 1)  // a fill's new row: about as long as the one before
-            r.reserve(m_columnCount, m_rows[row - 2].textLength() + 16);
+        if (r.storedCells() == 0 && row > 1) {  // a fill's new row: about as long as the one before
+            GridRow &before = m_rows[row - 2];
+            before.squeeze();
+            r.reserve(m_columnCount, before.textSize() + 16);
+        }
         r.setCell(col - 1, text);
     }
     cellChanged(col, row);
@@ -124,8 +126,7 @@ void GridCells::setCell(int col, int row, const QString &text)
 
 void GridCells::renumber()
 {
-    for (int r = 0; r < rowCount(); ++r)
-        m_numbers[r] = QString::number(r + 1);
+    m_numbers.numberAll();
     if (!quiet() && rowCount() > 0)
         emit m_model->headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
 }
@@ -162,7 +163,7 @@ void GridCells::insertRows(int row, int count)
         m_rows.insert(m_rows.begin() + (row - 1), std::make_move_iterator(fresh.begin()),
                       std::make_move_iterator(fresh.end()));
     }
-    m_numbers.insert(m_numbers.begin() + (row - 1), size_t(count), QString());
+    m_numbers.insert(row - 1, count);
     if (!quiet())
         m_model->endInsertRows();
 }
@@ -171,10 +172,17 @@ void GridCells::appendRow()
 {
     const int row = rowCount() + 1;
     insertRows(row);
-    m_numbers.back() = QString::number(row);
+    m_numbers.setNumber(row - 1, row);
     GridRow &r = m_rows.back();
-    // About as long as the row before: one allocation for the row's texts.
-    r.reserve(m_columnCount, row > 1 ? m_rows[size_t(row) - 2].textLength() + 16 : 0);
+    // About as long as the row before, which is complete: one allocation for
+    // the row's texts, and none of it left unused once the next row starts.
+    int bytes = 0;
+    if (row > 1) {
+        GridRow &before = m_rows[size_t(row) - 2];
+        before.squeeze();
+        bytes = before.textSize() + 16;
+    }
+    r.reserve(m_columnCount, bytes);
     if (!quiet())
         emit m_model->headerDataChanged(Qt::Vertical, row - 1, row - 1);
 }
@@ -187,7 +195,7 @@ void GridCells::removeRows(int row, int count)
     if (!quiet())
         m_model->beginRemoveRows({}, row - 1, row + count - 2);
     m_rows.erase(m_rows.begin() + (row - 1), m_rows.begin() + (row - 1 + count));
-    m_numbers.erase(m_numbers.begin() + (row - 1), m_numbers.begin() + (row - 1 + count));
+    m_numbers.erase(row - 1, count);
     if (!quiet())
         m_model->endRemoveRows();
 }
@@ -265,7 +273,7 @@ void GridCells::sortByColumn(int col, Qt::SortOrder order)
     std::vector<Key> keys;
     keys.reserve(m_rows.size());
     for (const GridRow &r : m_rows) {
-        const QString t = r.cell(col - 1).toString().trimmed();
+        const QString t = r.cell(col - 1).trimmed();
         bool ok = false;
         const double n = t.isEmpty() ? 0 : ParseNumber(QString(t).remove(QLatin1Char(',')), &ok);
         keys.push_back({t.isEmpty() ? 0 : ok ? 1 : 2, n, collator.sortKey(ok ? QString() : t)});
@@ -580,7 +588,7 @@ double GridCells::columnSum(int col, bool *ok) const
     bool allNumbers = true;
     double sum = 0;
     for (int r = 1; r <= rowCount() && col >= 1 && col <= m_columnCount; ++r) {
-        QString text = m_rows[r - 1].cell(col - 1).toString();
+        QString text = m_rows[r - 1].cell(col - 1);
         if (IsBlank(text))
             continue;
         bool good = false;

@@ -19,6 +19,7 @@
 // and shows everything in one go when it ends.
 
 #include "platform/GridRow.h"
+#include "platform/GridRowNumbers.h"
 
 #include <QColor>
 #include <QList>
@@ -219,7 +220,7 @@ private:
     int m_columnCount = 0;
     std::vector<Column> m_columns;   // index = column number, 0 included
     std::vector<GridRow> m_rows;     // data row r is m_rows[r - 1]
-    std::vector<QString> m_numbers;  // column 0 of data row r is m_numbers[r - 1]
+    GridRowNumbers m_numbers;        // column 0 of data row r is m_numbers.text(r - 1)
     GridRow m_footer;                // cell i is column i + 1; column 0 at cell style 0
     QString m_footerNumber;
     bool m_footerVisible = false;

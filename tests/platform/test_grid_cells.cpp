@@ -79,6 +79,122 @@ private slots:
         QCOMPARE(g.cell(3, 1), QString());  // dropped columns come back empty
     }
 
+    // Column 0 keeps plain numbers compactly; every other text must read back
+    // exactly as written, wherever rows are inserted, removed, moved or sorted.
+    void columnZeroReadsBackWhatWasWritten_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char *t :
+             {"", "7", "123456789", "0", "007", "-3", "+4", "1234567890", " 5", "5 ", "1.5", "合计", "１"})
+            QTest::newRow(*t ? t : "empty") << QString::fromUtf8(t);
+    }
+
+    void columnZeroReadsBackWhatWasWritten()
+    {
+        QFETCH(QString, text);
+        GridCells g;
+        FillGrid(g, 1, 3);
+        g.setCell(0, 2, text);
+        g.insertRows(1);
+        g.removeRows(2);
+        QCOMPARE(column(g, 0), (QStringList{"", text, "3"}));
+        g.sortByColumn(1, Qt::DescendingOrder);
+        QVERIFY(g.moveRows(1, 1, 2));
+        QCOMPARE(column(g, 0), (QStringList{"", text, "3"}));
+        QCOMPARE(g.tableModel()->headerData(1, Qt::Vertical).toString(), text);
+        g.renumber();
+        QCOMPARE(column(g, 0), (QStringList{"1", "2", "3"}));
+    }
+
+    // Many texts in column 0, replaced and dropped in turn, against a plain list.
+    void columnZeroFollowsInsertedAndRemovedRows()
+    {
+        GridCells g;
+        g.setColumnCount(1);
+        g.setRowCount(8);
+        QStringList expected;
+        for (int r = 1; r <= 8; ++r) {
+            expected << (r % 2 ? QString::number(r * 10) : QStringLiteral("第%1行").arg(r));
+            g.setCell(0, r, expected.last());
+        }
+        g.insertRows(3, 2);
+        expected.insert(2, QString());
+        expected.insert(2, QString());
+        QCOMPARE(column(g, 0), expected);
+        g.removeRows(5, 3);
+        expected.remove(4, 3);
+        QCOMPARE(column(g, 0), expected);
+        g.setCell(0, 2, QStringLiteral("12"));  // a text replaced by a number
+        expected[1] = QStringLiteral("12");
+        g.setCell(0, 1, QStringLiteral("小计"));  // a number replaced by a text
+        expected[0] = QStringLiteral("小计");
+        g.setCell(0, 3, QStringLiteral("新"));
+        expected[2] = QStringLiteral("新");
+        g.setCell(0, 6, QString());
+        expected[5] = QString();
+        g.appendRow();
+        expected << QString::number(g.rowCount());
+        QCOMPARE(column(g, 0), expected);
+        g.clear();
+        QCOMPARE(column(g, 0), QStringList(g.rowCount(), QString()));
+    }
+
+    // Texts past 65,535 characters, in one cell and in a row, keep every cell apart.
+    void cellsLongerThanSixteenBitsOfText()
+    {
+        const QString longText = QString(70000, QLatin1Char('x')) + QStringLiteral("尾");
+        GridCells g;
+        g.setColumnCount(4);
+        g.setRowCount(2);
+        g.setCell(1, 1, QStringLiteral("a"));
+        g.setCell(3, 1, longText);
+        g.setCell(4, 1, QStringLiteral("d"));
+        QCOMPARE(rowTexts(g, 1), (QStringList{"", "a", "", longText, "d"}));
+        g.setCell(3, 1, QStringLiteral("c"));
+        QCOMPARE(rowTexts(g, 1), (QStringList{"", "a", "", "c", "d"}));
+        g.setCell(2, 1, longText);
+        g.insertColumns(2);
+        QCOMPARE(rowTexts(g, 1), (QStringList{"", "a", "", longText, "c", "d"}));
+        g.removeColumns(1, 3);
+        QCOMPARE(rowTexts(g, 1), (QStringList{"", "c", "d"}));
+        g.setColumnCount(3);
+
+        // Cells of 30,000 characters each: only their ends pass 65,535.
+        QStringList texts{QString()};
+        for (const char c : {'p', 'q', 'r'}) {
+            texts << QString(30000, QLatin1Char(c));
+            g.setCell(int(texts.size()) - 1, 2, texts.last());
+        }
+        QCOMPARE(rowTexts(g, 2), texts);
+        g.appendRow();
+        g.appendCell(longText);
+        g.appendCell(u"z");
+        g.appendRow();  // the row before is made as small as it can be
+        QCOMPARE(rowTexts(g, 3), (QStringList{"3", longText, "z", ""}));
+        g.sortByColumn(1, Qt::AscendingOrder);
+        QCOMPARE(column(g, 1), (QStringList{"", "c", texts[1], longText}));
+    }
+
+    // Texts below U+0100 are kept a byte a character, others two: a cell of
+    // either kind written over one of the other keeps its neighbours.
+    void cellsOfEitherWidthReplaceEachOther()
+    {
+        const QStringList texts{"", "12.50", "é ÿ\u00A0", "Ā", "电缆 YJV", "€", QString(40000, QLatin1Char('9'))};
+        for (const QString &before : texts) {
+            for (const QString &after : texts) {
+                GridCells g;
+                g.setColumnCount(4);
+                g.setRowCount(1);
+                const QStringList row{"", "ÿ", before, "€x", "2024-01-31"};
+                for (int c = 1; c <= 4; ++c)
+                    g.setCell(c, 1, row[c]);
+                QCOMPARE(rowTexts(g, 1), row);
+                g.setCell(2, 1, after);
+                QCOMPARE(rowTexts(g, 1), (QStringList{"", "ÿ", after, "€x", "2024-01-31"}));
+            }
+        }
+    }
+
     void rowsCarryTheirAttributes()
     {
         GridCells g;
