@@ -6,20 +6,24 @@
 
 #include <QMutex>
 #include <QSqlDriver>
-#include <QThread>
+#include <atomic>
 #include <sqlite3.h>
 
-// What stop() needs to reach the worker's running statement, set while the
-// worker's connection is open.
-struct BackgroundRead::Interrupt {
+// One read: what it runs, and what stop() needs to reach its statement while
+// the worker's connection runs it.
+struct BackgroundRead::Task {
+    Read read;
+    QString source;  // the asking connection's name, cloned by the worker
+    std::atomic<bool> stopped = false;
     QMutex mutex;
-    sqlite3 *file = nullptr;   // the data file's connection
-    qint64 serverProcess = 0;  // the server's process serving the connection
-    bool stopped = false;
+    sqlite3 *file = nullptr;   // the data file's connection, while it runs
+    qint64 serverProcess = 0;  // the server's process of the connection, while it runs
     std::exception_ptr error;
 };
 
 namespace {
+thread_local const std::atomic<bool> *runningStop = nullptr;
+
 sqlite3 *sqliteHandle(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver()->handle();
@@ -29,69 +33,124 @@ sqlite3 *sqliteHandle(const QSqlDatabase &db)
 }
 }  // namespace
 
-BackgroundRead::BackgroundRead(QObject *parent) : QObject(parent) {}
+// Lives in the worker thread and runs the reads there, one after another.
+class BackgroundRead::Worker : public QObject {
+public:
+    ~Worker() override { closeConnection(); }
 
-BackgroundRead::~BackgroundRead() { cancelThread(); }
+    void run(Task &task)
+    {
+        if (task.stopped)
+            return;
+        try {
+            const QSqlDatabase db = connection(task.source);
+            {
+                QMutexLocker lock(&task.mutex);
+                if (task.stopped)
+                    return;
+                task.file = sqliteHandle(db);
+                task.serverProcess = m_serverProcess;
+            }
+            struct Forget {
+                Task &t;
+                ~Forget()
+                {
+                    QMutexLocker lock(&t.mutex);
+                    t.file = nullptr;
+                    t.serverProcess = 0;
+                }
+            } forget{task};
+            runningStop = &task.stopped;
+            task.read(db);
+            runningStop = nullptr;
+        } catch (...) {
+            runningStop = nullptr;
+            task.error = std::current_exception();
+            // A broken or busy connection is not kept; the next read opens a new one.
+            closeConnection();
+        }
+        if (!m_serverProcess)
+            closeConnection();
+    }
+
+private:
+    QSqlDatabase connection(const QString &source)
+    {
+        if (source != m_source)
+            closeConnection();
+        if (m_name.isEmpty()) {
+            const QString name = NewConnectionName();
+            const QSqlDatabase db = OpenConnectionLike(name, source);
+            m_name = name;
+            m_source = source;
+            if (IsServerStore(db))
+                m_serverProcess = SqlScalar(db, QStringLiteral("select pg_backend_pid()")).toLongLong();
+        }
+        return QSqlDatabase::database(m_name, false);
+    }
+
+    void closeConnection()
+    {
+        if (m_name.isEmpty())
+            return;
+        QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+        m_name.clear();
+        m_source.clear();
+        m_serverProcess = 0;
+    }
+
+    QString m_name;  // the worker's connection, while open
+    QString m_source;
+    qint64 m_serverProcess = 0;  // set while a server connection is kept
+};
+
+BackgroundRead::BackgroundRead(QObject *parent) : QObject(parent), m_worker(new Worker)
+{
+    m_worker->moveToThread(&m_thread);
+    // The worker and its connection end in the thread they belong to.
+    connect(&m_thread, &QThread::finished, m_worker, [worker = m_worker] { delete worker; }, Qt::DirectConnection);
+    m_thread.start();
+}
+
+BackgroundRead::~BackgroundRead()
+{
+    stop();
+    m_thread.quit();
+    m_thread.wait();
+}
+
+bool BackgroundRead::StopRequested() { return runningStop && runningStop->load(); }
 
 void BackgroundRead::start(const QSqlDatabase &db, Read read)
 {
-    cancelThread();
+    stop();
     m_db = db;
     m_error = nullptr;
     m_stopped = false;
-    auto interrupt = std::make_shared<Interrupt>();
-    m_interrupt = interrupt;
-    const QString source = db.connectionName();
-    m_thread = QThread::create([interrupt, source, read = std::move(read)] {
-        try {
-            WithOwnConnection([&](const QString &name) { return OpenConnectionLike(name, source); },
-                              [&](const QSqlDatabase &own) {
-                                  const qint64 process =
-                                      IsServerStore(own)
-                                          ? SqlScalar(own, QStringLiteral("select pg_backend_pid()")).toLongLong()
-                                          : 0;
-                                  {
-                                      QMutexLocker lock(&interrupt->mutex);
-                                      if (interrupt->stopped)
-                                          return;
-                                      interrupt->file = sqliteHandle(own);
-                                      interrupt->serverProcess = process;
-                                  }
-                                  struct Forget {
-                                      Interrupt &i;
-                                      ~Forget()
-                                      {
-                                          QMutexLocker lock(&i.mutex);
-                                          i.file = nullptr;
-                                          i.serverProcess = 0;
-                                      }
-                                  } forget{*interrupt};
-                                  read(own);
-                              });
-        } catch (...) {
-            interrupt->error = std::current_exception();
-        }
+    auto task = std::make_shared<Task>();
+    task->read = std::move(read);
+    task->source = db.connectionName();
+    m_task = task;
+    // Reads queue in the worker; one stopped just now ends before this one starts.
+    QMetaObject::invokeMethod(m_worker, [this, task, worker = m_worker] {
+        worker->run(*task);
+        // Never with a BackgroundRead already gone: its end waits for this thread.
+        QMetaObject::invokeMethod(this, [this, task] { taskEnded(task); }, Qt::QueuedConnection);
     });
-    // A stopped thread's late signal must not end the read started after it.
-    connect(m_thread, &QThread::finished, this, [this, generation = ++m_generation] {
-        if (generation == m_generation)
-            threadEnded();
-    });
-    m_thread->start();
 }
 
 void BackgroundRead::stop()
 {
-    if (!m_thread)
+    if (!m_task || m_task->stopped)
         return;
-    m_thread->requestInterruption();
     qint64 process = 0;
     {
-        QMutexLocker lock(&m_interrupt->mutex);
-        m_interrupt->stopped = true;
-        if (m_interrupt->file)
-            sqlite3_interrupt(m_interrupt->file);
-        process = m_interrupt->serverProcess;
+        QMutexLocker lock(&m_task->mutex);
+        m_task->stopped = true;
+        if (m_task->file)
+            sqlite3_interrupt(m_task->file);
+        process = m_task->serverProcess;
     }
     // The server cancels the statement its process is running for the worker.
     if (process != 0 && m_db.isOpen()) {
@@ -109,29 +168,14 @@ void BackgroundRead::rethrowError() const
         std::rethrow_exception(m_error);
 }
 
-void BackgroundRead::threadEnded()
+void BackgroundRead::taskEnded(const std::shared_ptr<Task> &task)
 {
-    if (!m_thread)
+    // A read replaced by a newer one ends unreported.
+    if (task != m_task)
         return;
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
-    {
-        QMutexLocker lock(&m_interrupt->mutex);
-        m_stopped = m_interrupt->stopped;
-        // A stopped read fails as interrupted: that is no error of its own.
-        m_error = m_stopped ? nullptr : m_interrupt->error;
-    }
+    m_task.reset();
+    m_stopped = task->stopped;
+    // A stopped read fails as interrupted: that is no error of its own.
+    m_error = m_stopped ? nullptr : task->error;
     emit finished();
-}
-
-void BackgroundRead::cancelThread()
-{
-    if (!m_thread)
-        return;
-    stop();
-    QThread *thread = std::exchange(m_thread, nullptr);
-    ++m_generation;
-    thread->wait();
-    delete thread;
 }

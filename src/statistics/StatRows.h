@@ -2,9 +2,10 @@
 // The rows a fill walks: the result of a statement, or rows the program
 // computed (aging).
 
+#include "core/BackgroundRead.h"
+
 #include <QList>
 #include <QSqlQuery>
-#include <QThread>
 #include <QVariant>
 #include <QVariantList>
 
@@ -17,11 +18,11 @@ public:
     virtual QVariant value(int field) const = 0;
 };
 
-// A fill in a worker thread ends early when its thread is asked to stop.
+// A fill in a background read ends early when the read is told to stop.
 class QueryRows : public StatRows {
 public:
     explicit QueryRows(QSqlQuery &query) : m_query(query) {}
-    bool next() override { return !QThread::currentThread()->isInterruptionRequested() && m_query.next(); }
+    bool next() override { return !BackgroundRead::StopRequested() && m_query.next(); }
     QVariant value(int field) const override { return m_query.value(field); }
 
 private:

@@ -50,7 +50,12 @@ private slots:
         read.rethrowError();
         QCOMPARE(customers.load(), 1);
         QVERIFY(connection != f.db().connectionName());
-        QVERIFY(!QSqlDatabase::contains(connection));  // removed after the read
+        // A server's connection is kept for the next read; a data file is opened afresh.
+        QString next;
+        read.start(f.db(), [&](const QSqlDatabase &db) { next = db.connectionName(); });
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(next == connection, IsServerStore(f.db()));
+        QCOMPARE(QSqlDatabase::contains(connection), IsServerStore(f.db()));
     }
 
     // What the read throws comes back on this thread; a later read starts clean.
