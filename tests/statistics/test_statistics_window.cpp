@@ -1,4 +1,6 @@
 // The statistics window and its detail windows, driven as a user drives them.
+#include "core/Restore.h"
+#include "core/SqlDialect.h"
 #include "core/SqlUtil.h"
 #include "core/uniType.h"
 #include "platform/ChildWindows.h"
@@ -18,6 +20,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
@@ -190,6 +193,29 @@ private slots:
         t.w->Build();
         delete std::exchange(t.w, nullptr);
         QVERIFY(hook.shown().isEmpty());
+    }
+
+    // Another program restores the data file during a build: the build ends
+    // with the restore's message and no figures; the next one reads the
+    // restored file.
+    void aRestoreDuringTheBuild()
+    {
+        Window t;
+        if (IsServerStore(t.file.db()))
+            QSKIP("a data file's own case");
+        const QString backup = t.file.path("backup.db");
+        QVERIFY(QFile::copy(t.file.location(), backup));
+        RunSql(t.file.db(), "delete from cqsalebill");
+        MessageBoxHook hook;
+        QSignalSpy done(t.w, &TfrmSaleReport::buildFinished);
+        t.w->ShowView(StatView::ByCustomer);
+        t.w->Build();
+        RestoreDataFileAt(t.file.location(), backup);
+        QVERIFY(done.wait(20000));
+        QCOMPARE(hook.texts(), QStringList{"数据文件已被还原，请重新打开窗口。"});
+        QCOMPARE(t.grid(1)->cells().cell(3, 1), QString());
+        t.build(StatView::ByCustomer);
+        QCOMPARE(t.grid(1)->cells().cell(3, GridCells::FooterRow), QString("155.00"));
     }
 
     // A database error ends the build with a message and the button enabled.
