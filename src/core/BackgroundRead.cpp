@@ -108,8 +108,8 @@ private:
 BackgroundRead::BackgroundRead(QObject *parent) : QObject(parent), m_worker(new Worker)
 {
     m_worker->moveToThread(&m_thread);
-    // The worker and its connection end in the thread they belong to.
-    connect(&m_thread, &QThread::finished, m_worker, [worker = m_worker] { delete worker; }, Qt::DirectConnection);
+    // The worker and its connection end in the thread they belong to, as it finishes.
+    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread.start();
 }
 

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <atomic>
+#include <memory>
 
 namespace {
 // A statement that runs until it is interrupted.
@@ -31,7 +32,8 @@ private slots:
     {
         TestDataFile f;
         RunSql(f.db(), "insert into picuslink(FParentID,FName,FHide) values(1,'甲',0)");
-        BackgroundRead read;
+        auto owned = std::make_unique<BackgroundRead>();
+        BackgroundRead &read = *owned;
         QSignalSpy finished(&read, &BackgroundRead::finished);
         QSemaphore timerFired;
         QTimer::singleShot(50, [&] { timerFired.release(); });
@@ -56,6 +58,8 @@ private slots:
         QVERIFY(finished.wait(20000));
         QCOMPARE(next == connection, IsServerStore(f.db()));
         QCOMPARE(QSqlDatabase::contains(connection), IsServerStore(f.db()));
+        owned.reset();
+        QVERIFY(!QSqlDatabase::contains(connection));  // closed with its thread
     }
 
     // What the read throws comes back on this thread; a later read starts clean.
