@@ -51,20 +51,20 @@ public:
                 task.file = sqliteHandle(db);
                 task.serverProcess = m_serverProcess;
             }
-            struct Forget {
+            // Whatever way the read ends, stop() no longer reaches its statement.
+            struct Running {
                 Task &t;
-                ~Forget()
+                explicit Running(Task &task) : t(task) { runningStop = &t.stopped; }
+                ~Running()
                 {
+                    runningStop = nullptr;
                     QMutexLocker lock(&t.mutex);
                     t.file = nullptr;
                     t.serverProcess = 0;
                 }
-            } forget{task};
-            runningStop = &task.stopped;
+            } running(task);
             task.read(db);
-            runningStop = nullptr;
         } catch (...) {
-            runningStop = nullptr;
             task.error = std::current_exception();
             // A broken or busy connection is not kept; the next read opens a new one.
             closeConnection();

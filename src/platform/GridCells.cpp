@@ -73,14 +73,12 @@ void GridCells::takeContents(GridCells &other)
     UpdateGuard guard(*this);
     m_columnCount = std::exchange(other.m_columnCount, 0);
     m_columns = std::exchange(other.m_columns, std::vector<Column>(1));
-    m_rows = std::move(other.m_rows);
+    m_rows = std::exchange(other.m_rows, {});
     m_numbers = std::exchange(other.m_numbers, {});
-    m_footer = std::move(other.m_footer);
-    m_footerNumber = std::move(other.m_footerNumber);
+    m_footer = std::exchange(other.m_footer, GridRow());
+    m_footerNumber = std::exchange(other.m_footerNumber, {});
     m_footerVisible = std::exchange(other.m_footerVisible, false);
     m_footerDecimals = std::exchange(other.m_footerDecimals, 2);
-    other.m_rows.clear();
-    other.m_footer = GridRow();
 }
 
 // ---------------------------------------------------------------- texts

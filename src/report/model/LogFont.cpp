@@ -50,11 +50,12 @@ struct CachedFont {
 
 const CachedFont &cached(const TLogFont &logFont)
 {
-    static std::unordered_map<std::string, CachedFont> cache;
+    // One cache a thread: a report may be laid out outside the window's thread.
+    thread_local std::unordered_map<std::string, CachedFont> cache;
     // Cells of a page mostly share one font: the last one found answers
     // without a key being built and hashed.
-    static TLogFont lastFont;
-    static const CachedFont *last = nullptr;
+    thread_local TLogFont lastFont;
+    thread_local const CachedFont *last = nullptr;
     if (last && lastFont == logFont)
         return *last;
     std::string key(logFont.bytes().data(), TLogFont::Size);

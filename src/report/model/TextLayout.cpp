@@ -210,7 +210,7 @@ TWrappedText WrapText(const QString &text, const TLogFont &font, int width)
 {
     if (text.size() > kCachedLength)
         return wrap(text, font, width);
-    static QHash<WrapKey, TWrappedText> cache;
+    thread_local QHash<WrapKey, TWrappedText> cache;
     WrapKey key{font, text, width};
     if (const auto it = cache.constFind(key); it != cache.constEnd())
         return *it;
@@ -278,7 +278,7 @@ QRectF cachedInkBox(const QPainter &painter, const TLogFont &logFont, const QFon
 {
     if (text.size() > kCachedLength)
         return inkBox(painter, font, text);
-    static QHash<InkKey, QRectF> cache;
+    thread_local QHash<InkKey, QRectF> cache;
     const InkKey key{logFont, text, painter.layoutDirection(), painter.device() ? painter.device()->logicalDpiY() : 0};
     if (const auto it = cache.constFind(key); it != cache.constEnd())
         return *it;
