@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
@@ -526,10 +527,15 @@ private slots:
         const QString path = t.file.path("汇总.xlsx");
         QVERIFY(AnswerModal<QFileDialog>([&] { QTest::mouseClick(t.w->exportButton(), Qt::LeftButton); },
                                          [path](QFileDialog *d) {
-                                             d->selectFile(path);
+                                             // Typed as a user types it: selectFile leaves the name box
+                                             // alone once it has the focus.
+                                             auto *name = d->findChild<QLineEdit *>("fileNameEdit");
+                                             QVERIFY(name);
+                                             name->setText(path);
                                              static_cast<QDialog *>(d)->accept();
                                          }));
         QVERIFY(t.w->exportButton()->isEnabled());
+        QVERIFY(QFile::exists(path));
         QCOMPARE(SpreadsheetSheetNames(path), QStringList{"统计报表 - 送货-汇总表"});
         const QList<QStringList> sheet = ReadSpreadsheetSheet(path, 0);
         QCOMPARE(sheet.size(), 4);  // header, two customers, footer
