@@ -430,15 +430,16 @@ void statement(const QString &path)
            {48, QStringLiteral("#VQ.类别"), Centre},
            {110, QStringLiteral("#VQ.单号")},
            {110, QStringLiteral("#VQ.合同号")},
-           {100, QStringLiteral("#VQ.送货金额"), Right, QStringLiteral("0.00")},
-           {100, QStringLiteral("#VQ.收款金额"), Right, QStringLiteral("0.00")},
-           {107, QStringLiteral("#VQ.余额"), Right, QStringLiteral("0.00")}});
+           {100, QStringLiteral("#VQ.送货金额"), Right, QStringLiteral("0,.00")},
+           {100, QStringLiteral("#VQ.收款金额"), Right, QStringLiteral("0,.00")},
+           {107, QStringLiteral("#VQ.余额"), Right, QStringLiteral("0,.00")}});
     b.borders = Builder::Box;
     b.margin = 3;
     b.font = kSmallBold;
+    // The period's figures, 0.00 too (a sum of the rows would print a 0 as nothing).
     b.line({{346, QStringLiteral("本期合计"), Centre},
-            {100, QStringLiteral("`SumAll(5)"), Right, QStringLiteral("0.00")},
-            {100, QStringLiteral("`SumAll(6)"), Right, QStringLiteral("0.00")},
+            {100, QStringLiteral("`本期送货"), Right},
+            {100, QStringLiteral("`本期收款"), Right},
             {107, QString()}},
            24);
     b.line({{130, QStringLiteral("期末余额(大写)："), Right},
