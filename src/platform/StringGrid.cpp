@@ -218,32 +218,45 @@ void StringGrid::applyMerges()
         setSpan(m.y() - 1, m.x() - 1, m.height(), m.width());
 }
 
-void StringGrid::autoSizeColumns(bool widenOnly)
+int StringGrid::textWidth(int col) const
 {
     // Measuring the first thousand rows is enough for a long list and keeps
     // sizing quick.
     const QFontMetrics data = fontMetrics();
     const QFontMetrics head(horizontalHeader()->font());
     const int rows = std::min(m_cells->rowCount(), 1000);
+    int width = head.horizontalAdvance(m_cells->cell(col, GridCells::HeaderRow)) + 16;
+    for (int row = 1; row <= rows; ++row) {
+        if (m_cells->span(col, row).width() > 1)
+            continue;  // merged texts spread over several columns
+        width = std::max(width, data.horizontalAdvance(m_cells->shownText(col, row)) + 10);
+    }
+    if (m_cells->isFooterVisible() && m_cells->span(col, GridCells::FooterRow).width() == 1)
+        width = std::max(width, data.horizontalAdvance(m_cells->cell(col, GridCells::FooterRow)) + 10);
+    if (!m_cells->button(col, 1).isEmpty())
+        width = std::max(width, data.horizontalAdvance(m_cells->button(col, 1)) + 24);
+    return width;
+}
+
+void StringGrid::autoSizeColumns(bool widenOnly)
+{
     // One layout pass for all the columns, not one per column.
     const QSignalBlocker once(m_cells);
     for (int col = 1; col <= m_cells->columnCount(); ++col) {
         if (m_cells->isColumnHidden(col))
             continue;
-        int width = widenOnly ? m_cells->columnWidth(col) : 0;
-        width = std::max(width, head.horizontalAdvance(m_cells->cell(col, GridCells::HeaderRow)) + 16);
-        for (int row = 1; row <= rows; ++row) {
-            if (m_cells->span(col, row).width() > 1)
-                continue;  // merged texts spread over several columns
-            width = std::max(width, data.horizontalAdvance(m_cells->cell(col, row)) + 10);
-        }
-        if (m_cells->isFooterVisible() && m_cells->span(col, GridCells::FooterRow).width() == 1)
-            width = std::max(width, data.horizontalAdvance(m_cells->cell(col, GridCells::FooterRow)) + 10);
-        if (!m_cells->button(col, 1).isEmpty())
-            width = std::max(width, data.horizontalAdvance(m_cells->button(col, 1)) + 24);
+        const int width = std::max(widenOnly ? m_cells->columnWidth(col) : 0, textWidth(col));
         m_cells->setColumnWidth(col, std::max(width, GridCells::HiddenWidth));
     }
     applyLayout();
+}
+
+void StringGrid::widenColumn(int col)
+{
+    if (col < 1 || col > m_cells->columnCount() || m_cells->isColumnHidden(col))
+        return;
+    if (const int width = textWidth(col); width > m_cells->columnWidth(col))
+        m_cells->setColumnWidth(col, width);
 }
 
 int StringGrid::footerHeight() const { return m_cells->isFooterVisible() ? verticalHeader()->defaultSectionSize() : 0; }
