@@ -41,12 +41,13 @@ MetalContentQuery MetalContentSubquery(Metal metal, const QString &modelColumn, 
                                        const TSysParas &paras)
 {
     const QString product = QStringLiteral("p.FXinghao=%1 and p.FGuige=%2").arg(modelColumn, specColumn);
-    return {QStringLiteral("(case when exists (select 1 from cqproduct p where %2) then "
-                           "(select coalesce(sum(c.%1),0) from cqconsume c join cqmaterial m on m.FItemID=c.FMaterialID "
-                           "where (m.FKind=? or m.FKind=?) and c.FModelID=(select min(p.FModelID) from cqproduct p "
-                           "where %2)) end)")
-                .arg(consumptionColumn(paras), product),
-            metalKinds(metal)};
+    return {
+        QStringLiteral("(case when exists (select 1 from cqproduct p where %2) then "
+                       "(select coalesce(sum(c.%1),0) from cqconsume c join cqmaterial m on m.FItemID=c.FMaterialID "
+                       "where (m.FKind=? or m.FKind=?) and c.FModelID=(select min(p.FModelID) from cqproduct p "
+                       "where %2)) end)")
+            .arg(consumptionColumn(paras), product),
+        metalKinds(metal)};
 }
 
 std::optional<double> MetalContent(const QSqlDatabase &db, const QString &model, const QString &spec, Metal metal,

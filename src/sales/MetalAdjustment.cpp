@@ -71,8 +71,7 @@ QString AdjustmentBasis(const QuoteClause &clause, double base, double current, 
     // A full-width bracket needs no blank after it.
     return QStringLiteral("%1 %2（%3）较基价 %4%5%6%7")
         .arg(MetalKindText(clause.metal), grouped(current), b, grouped(base), a.isEmpty() ? QStringLiteral(" ") : a,
-             moved,
-             reached || current == base ? QString() : QStringLiteral("，未达调价幅度"));
+             moved, reached || current == base ? QString() : QStringLiteral("，未达调价幅度"));
 }
 
 std::optional<LineAdjustment> WorkOutAdjustment(const QSqlDatabase &db, const QuoteLineKey &key, const QDate &billDate,

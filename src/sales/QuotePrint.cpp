@@ -60,8 +60,8 @@ SalesPrintout QuotePrintout(const QSqlDatabase &db, int interId)
         p.lineValues = {interId};
         return p;
     }
-    const MetalContentQuery k = MetalContentSubquery(quote.clause->metal, QStringLiteral("q.FXinghao"),
-                                                     QStringLiteral("q.FGuige"));
+    const MetalContentQuery k =
+        MetalContentSubquery(quote.clause->metal, QStringLiteral("q.FXinghao"), QStringLiteral("q.FGuige"));
     p.lineSql = p.lineSql.arg(k.sql);
     p.lineValues = k.values + QVariantList{interId};
     return p;

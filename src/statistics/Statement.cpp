@@ -75,11 +75,12 @@ CustomerStatement BuildStatement(const QSqlDatabase &db, const QString &customer
                                  q.value(3).toString(),
                                  Cents(q.value(4).toDouble()),
                                  0};
-    for (QSqlQuery q = RunSql(db,
-                              QStringLiteral("select FInterID, min(fdate), min(fbillno), min(fcontractno), sum(famount) "
-                                             "from cqsaleshoukuan where fcs=? and fdate>=? and fdate<? "
-                                             "group by FInterID"),
-                              period);
+    for (QSqlQuery q =
+             RunSql(db,
+                    QStringLiteral("select FInterID, min(fdate), min(fbillno), min(fcontractno), sum(famount) "
+                                   "from cqsaleshoukuan where fcs=? and fdate>=? and fdate<? "
+                                   "group by FInterID"),
+                    period);
          q.next();)
         s.lines << StatementLine{dayOf(q.value(1)),
                                  true,

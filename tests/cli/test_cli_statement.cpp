@@ -191,10 +191,12 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("March and April") << "2026-03-01" << "2026-04-30"
+        QTest::newRow("March and April") << "2026-03-01"
+                                         << "2026-04-30"
                                          << QStringList{"2026-03-05收款SK0002HT-2300.00", "1,900.00",
                                                         "本期合计1,000.001,900.00", "1,500.00"};
-        QTest::newRow("nothing in June") << "2026-06-01" << "2026-06-30" << QStringList{"本期合计0.000.00"};
+        QTest::newRow("nothing in June") << "2026-06-01"
+                                         << "2026-06-30" << QStringList{"本期合计0.000.00"};
     }
     void printedFigures()
     {
@@ -203,9 +205,9 @@ private slots:
         QFETCH(QStringList, expected);
         StatementHome h;
         const QString pdf = h.path("s.pdf");
-        QCOMPARE(h.run({"print", "statement", "江苏华能电力工程有限公司", "--from", from, "--to", to, "--pdf", pdf})
-                     .code,
-                 0);
+        QCOMPARE(
+            h.run({"print", "statement", "江苏华能电力工程有限公司", "--from", from, "--to", to, "--pdf", pdf}).code,
+            0);
         const QString text = PdfInfo::drawnText(pdf, 1);
         for (const QString &e : expected)
             QVERIFY2(text.contains(e), qPrintable(e + " in " + text));

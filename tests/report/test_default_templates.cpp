@@ -231,9 +231,9 @@ private slots:
                         .arg(26.8 + i)
                         .arg((26.8 + i) * 100, 0, 'f', 2)
                         .arg(i * 17.25 * 2.2, 0, 'f', 2);
-        TCsvReportDataset lines(writeCsv(
-            dir.filePath("q.csv"),
-            {"行号", "产品名称", "型号", "规格", "单位", "数量", "价格", "金额", "行备注", "金属含量"}, rows));
+        TCsvReportDataset lines(
+            writeCsv(dir.filePath("q.csv"),
+                     {"行号", "产品名称", "型号", "规格", "单位", "数量", "价格", "金额", "行备注", "金属含量"}, rows));
         int pages = 0;
         // A contract with a metal price clause: its words beside the material
         // prices, each line's copper content in its column.

@@ -116,9 +116,8 @@ private slots:
                            "where FInterID=4 and FEntryID=?";
         RunSql(f.db(), line, {11, 76418.18, 1});
         RunSql(f.db(), line, {9, 76418.18, 2});
-        RunSql(f.db(),
-               "insert into cqsalebill(FInterID,FEntryID,fbillno,FDate,fcs,fqty,FQuoteInterID,FQuoteEntryID,"
-               "FContractPrice) values(4,3,'XS0004','2026-03-14','江苏华能电力工程有限公司',1,12,1,60)");
+        RunSql(f.db(), "insert into cqsalebill(FInterID,FEntryID,fbillno,FDate,fcs,fqty,FQuoteInterID,FQuoteEntryID,"
+                       "FContractPrice) values(4,3,'XS0004','2026-03-14','江苏华能电力工程有限公司',1,12,1,60)");
         QCOMPARE(BillPrintout(f.db(), 4).value("调价依据"),
                  QString("调价依据（合同 HT-9，公式调价）：铜 76,418.18（02-12~03-13 均价）较基价 75,210.00 涨 1.6%；"
                          "（合同 HT-11，分档调价）：铜 76,418.18（02-12~03-13 均价）较基价 74,000.00（01-05）涨 3.3%"));

@@ -207,8 +207,9 @@ private slots:
             << "铜 76,418.18（11-13~12-12 均价）较基价 75,210.00（2025-12-01~2025-12-31 均价）涨 1.6%";
         QuoteClause threshold = typed;
         threshold.threshold = 3;
-        QTest::newRow("under the threshold") << threshold << 75210.0 << 76418.18 << december
-                                             << "铜 76,418.18（11-13~12-12 均价）较基价 75,210.00 涨 1.6%，未达调价幅度";
+        QTest::newRow("under the threshold")
+            << threshold << 75210.0 << 76418.18 << december
+            << "铜 76,418.18（11-13~12-12 均价）较基价 75,210.00 涨 1.6%，未达调价幅度";
         QuoteClause step = clause(ClauseRule::Step, 75210);
         step.step = 2000;
         QTest::newRow("less than a step") << step << 75210.0 << 73500.0 << december

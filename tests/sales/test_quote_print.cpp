@@ -137,9 +137,10 @@ private slots:
         RunSql(f.db(), "insert into cqmaterial(FItemID,FParentID,FName,FPrice,FKind) values(1,0,'铜杆',72,'铜'),"
                        "(2,0,'PVC',9.8,'PVC'),(3,0,'镀锡铜丝',80,'镀锡铜'),(4,0,'铝杆',20,'铝')");
         RunSql(f.db(), "insert into cqproduct(FModelID,FXinghao,FGuige,FUnit) values(7,'YJV','3*95','米')");
-        RunSql(f.db(), "insert into cqconsume(FModelID,FEntryID,FMaterialID,FGB,FConsume,FConsume2,FConsume3,FConsume4) "
-                       "values(7,1,1,168,168,168,168,168),(7,2,2,300,300,300,300,300),(7,3,3,2,2,2,2,2),"
-                       "(7,4,4,9,9,9,9,9)");
+        RunSql(f.db(),
+               "insert into cqconsume(FModelID,FEntryID,FMaterialID,FGB,FConsume,FConsume2,FConsume3,FConsume4) "
+               "values(7,1,1,168,168,168,168,168),(7,2,2,300,300,300,300,300),(7,3,3,2,2,2,2,2),"
+               "(7,4,4,9,9,9,9,9)");
         QuoteClause clause;
         clause.metal = Metal(metal);
         clause.base = 72000;

@@ -102,12 +102,11 @@ private slots:
         QTest::addColumn<QDate>("today");
         QTest::addColumn<QDate>("agedAt");
         QTest::addColumn<QList<qint64>>("buckets");
-        QTest::newRow("the period is over") << QDate(2026, 6, 1) << QDate(2026, 3, 31)
-                                            << QList<qint64>{0, 10000, 0, 0};
-        QTest::newRow("its last day is today") << QDate(2026, 3, 31) << QDate(2026, 3, 31)
-                                               << QList<qint64>{0, 10000, 0, 0};
-        QTest::newRow("the period runs on") << QDate(2026, 3, 20) << QDate(2026, 3, 20)
-                                            << QList<qint64>{10000, 0, 0, 0};
+        QTest::newRow("the period is over") << QDate(2026, 6, 1) << QDate(2026, 3, 31) << QList<qint64>{0, 10000, 0, 0};
+        QTest::newRow("its last day is today")
+            << QDate(2026, 3, 31) << QDate(2026, 3, 31) << QList<qint64>{0, 10000, 0, 0};
+        QTest::newRow("the period runs on")
+            << QDate(2026, 3, 20) << QDate(2026, 3, 20) << QList<qint64>{10000, 0, 0, 0};
     }
     void agedOnTheLastDayOrToday()
     {
@@ -134,7 +133,8 @@ private slots:
         s.buckets = {123400, 0, 0, 99999999};
         s.advance = 0;
         QCOMPARE(StatementAgingText(s), QString("0-30天 1,234.00；31-60天 0.00；61-90天 0.00；90天以上 999,999.99"));
-        QCOMPARE(StatementsWrittenMessage(3, "/home/clerk/对账单"), QString("已生成3份对账单，保存在：/home/clerk/对账单"));
+        QCOMPARE(StatementsWrittenMessage(3, "/home/clerk/对账单"),
+                 QString("已生成3份对账单，保存在：/home/clerk/对账单"));
     }
 
     // A receipt dated after the period, or another customer's document in it, changes nothing.

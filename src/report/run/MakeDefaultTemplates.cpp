@@ -336,13 +336,16 @@ void bill(const QString &path)
     Builder b;
     letterhead(b, QStringLiteral("销  售  单"));
     b.fields({{{52, QStringLiteral("客户："), Right}, {271, QStringLiteral("`客户")}},
-              {{52, QStringLiteral("单号："), Right}, {168, QStringLiteral("`单号")}}}, fh);
+              {{52, QStringLiteral("单号："), Right}, {168, QStringLiteral("`单号")}}},
+             fh);
     b.fields({{{78, QStringLiteral("联系电话："), Right}, {140, QStringLiteral("`客户电话")}},
               {{52, QStringLiteral("传真："), Right}, {100, QStringLiteral("`客户传真")}},
-              {{52, QStringLiteral("日期："), Right}, {121, QStringLiteral("`日期")}}}, fh);
+              {{52, QStringLiteral("日期："), Right}, {121, QStringLiteral("`日期")}}},
+             fh);
     b.fields({{{65, QStringLiteral("合同号："), Right}, {118, QStringLiteral("`合同号")}},
               {{65, QStringLiteral("发票号："), Right}, {158, QStringLiteral("`车牌")}},
-              {{52, QStringLiteral("备注："), Right}, {85, QStringLiteral("`备注")}}}, fh);
+              {{52, QStringLiteral("备注："), Right}, {85, QStringLiteral("`备注")}}},
+             fh);
     b.fields({{{78, QStringLiteral("送货地址："), Right}, {465, QStringLiteral("`送货地址")}}}, fh);
     b.fields({{{78, QStringLiteral("客户地址："), Right}, {465, QStringLiteral("`客户地址")}}}, fh);
     table(
