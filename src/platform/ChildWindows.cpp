@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QStyle>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -41,6 +42,9 @@ void AddChildWindow(QWidget *window)
             last = other->geometry();
     QMdiSubWindow *sub = area->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A window that closes itself (its 退出) takes its frame along; the frame
+    // would stay behind empty, in the work area and the 窗口 menu.
+    QObject::connect(window, &QObject::destroyed, sub, &QObject::deleteLater);
     sub->setGeometry(ChildWindowPlace(area->viewport()->size(), sub->sizeHint(), sub->minimumSizeHint(), last));
     sub->show();
     sub->setFocus();
@@ -60,6 +64,50 @@ QRect ChildWindowPlace(const QSize &room, const QSize &wanted, const QSize &mini
     if (at.x() < 0 || at.y() < 0 || rest.width() < minimum.width() || rest.height() < minimum.height())
         return QRect(QPoint(0, 0), size);
     return QRect(at, size.boundedTo(rest));
+}
+
+QList<QRect> TilePlaces(const QSize &room, const QList<QSize> &minimums)
+{
+    const int n = int(minimums.size());
+    if (n == 0)
+        return {};
+    int widest = 1;
+    for (const QSize &m : minimums)
+        widest = std::max(widest, m.width());
+    int columns = std::max(1, int(std::ceil(std::sqrt(double(n)))));
+    while (columns > 1 && room.width() / columns < widest)
+        --columns;
+    const int rows = (n + columns - 1) / columns;
+    QList<QRect> places;
+    for (int i = 0; i < n; ++i) {
+        const int row = i / columns;
+        const int inRow = row == rows - 1 ? n - row * columns : columns;
+        const int column = i - row * columns;
+        const QRect cell(QPoint(room.width() * column / inRow, room.height() * row / rows),
+                         QPoint(room.width() * (column + 1) / inRow - 1, room.height() * (row + 1) / rows - 1));
+        const QSize size = cell.size().expandedTo(minimums.at(i)).boundedTo(room);
+        places << QRect(QPoint(std::min(cell.x(), room.width() - size.width()),
+                               std::min(cell.y(), room.height() - size.height())),
+                        size);
+    }
+    return places;
+}
+
+void TileChildWindows(QMdiArea *area)
+{
+    QList<QMdiSubWindow *> shown;
+    QList<QSize> minimums;
+    for (QMdiSubWindow *sub : area->subWindowList(QMdiArea::CreationOrder)) {
+        if (!sub->isVisible() || sub->isMinimized())
+            continue;
+        if (sub->isMaximized())
+            sub->showNormal();
+        shown << sub;
+        minimums << sub->minimumSizeHint().expandedTo(sub->minimumSize());
+    }
+    const QList<QRect> places = TilePlaces(area->viewport()->size(), minimums);
+    for (int i = 0; i < shown.size(); ++i)
+        shown.at(i)->setGeometry(places.at(i));
 }
 
 void BringChildToFront(QWidget *window)

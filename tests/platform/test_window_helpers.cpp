@@ -150,6 +150,65 @@ private slots:
         QVERIFY(QRect(0, 0, 1000, 600).contains(place));
     }
 
+    // 平铺 in a work area of 1200 x 800: windows fill their cells; one too
+    // large for its cell stays inside the area, over its neighbour.
+    void tilePlaces_data()
+    {
+        QTest::addColumn<QList<QSize>>("minimums");
+        QTest::addColumn<QList<QRect>>("expected");
+        const QSize small(300, 200), wide(794, 300), tall(300, 500);
+        QTest::newRow("none") << QList<QSize>{} << QList<QRect>{};
+        QTest::newRow("one fills the area") << QList<QSize>{small} << QList<QRect>{{0, 0, 1200, 800}};
+        QTest::newRow("two side by side")
+            << QList<QSize>{small, small} << QList<QRect>{{0, 0, 600, 800}, {600, 0, 600, 800}};
+        QTest::newRow("three: the last row shares its width")
+            << QList<QSize>{small, small, small}
+            << QList<QRect>{{0, 0, 600, 400}, {600, 0, 600, 400}, {0, 400, 1200, 400}};
+        QTest::newRow("four in two rows") << QList<QSize>{small, small, small, small}
+                                          << QList<QRect>{{0, 0, 600, 400}, {600, 0, 600, 400}, {0, 400, 600, 400},
+                                                          {600, 400, 600, 400}};
+        QTest::newRow("two too wide for two columns: one above the other")
+            << QList<QSize>{wide, small} << QList<QRect>{{0, 0, 1200, 400}, {0, 400, 1200, 400}};
+        QTest::newRow("three too wide for two columns")
+            << QList<QSize>{small, wide, small}
+            << QList<QRect>{{0, 0, 1200, 266}, {0, 266, 1200, 300}, {0, 533, 1200, 267}};
+        QTest::newRow("too tall for its row: inside the area, over the one above")
+            << QList<QSize>{small, small, small, tall}
+            << QList<QRect>{{0, 0, 600, 400}, {600, 0, 600, 400}, {0, 400, 600, 400}, {600, 300, 600, 500}};
+    }
+    void tilePlaces()
+    {
+        QFETCH(QList<QSize>, minimums);
+        QFETCH(QList<QRect>, expected);
+        const QList<QRect> places = TilePlaces(QSize(1200, 800), minimums);
+        QCOMPARE(places, expected);
+        for (int i = 0; i < places.size(); ++i) {
+            QVERIFY(QRect(0, 0, 1200, 800).contains(places.at(i)));
+            QVERIFY(places.at(i).width() >= minimums.at(i).width() && places.at(i).height() >= minimums.at(i).height());
+        }
+    }
+
+    // A child window that closes itself (its own 退出) takes its frame along.
+    void aChildWindowClosingItselfTakesItsFrame()
+    {
+        QMdiArea area;
+        area.resize(1000, 700);
+        area.show();
+        SetChildWindowArea(&area);
+        auto *first = new QWidget;
+        auto *second = new QWidget;
+        AddChildWindow(first);
+        AddChildWindow(second);
+        QCOMPARE(area.subWindowList().size(), 2);
+        second->close();
+        QTRY_COMPARE(area.subWindowList().size(), 1);
+        QCOMPARE(area.subWindowList().first()->widget(), first);
+        // Closed by its frame, as ever.
+        area.subWindowList().first()->close();
+        QTRY_VERIFY(area.subWindowList().isEmpty());
+        SetChildWindowArea(nullptr);
+    }
+
     // A window opened from another stays in front of it, not in front of
     // what is opened later; a window brought to the front comes out from
     // under a maximised one and out of its minimised state.

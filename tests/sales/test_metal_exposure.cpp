@@ -9,6 +9,7 @@
 #include "sales/QuoteDocument.h"
 #include "sales/QuoteReprice.h"
 #include "support/TestDataFile.h"
+#include "support/TestStatements.h"
 
 #include <QTest>
 
@@ -220,6 +221,49 @@ private slots:
         QCOMPARE(log.value(3).toString(), QString("80.00"));
         QCOMPARE(log.value(4).toString(), QString("87.53"));
         QVERIFY(!log.next());
+    }
+
+    // A line whose price comes out as it was is no repricing: not listed, not
+    // logged, and a quote without a changed line is not saved again.
+    void unchangedPricesAreSkipped()
+    {
+        TestDataFile f;
+        catalogue(f.db());
+        QuoteDocument quote;
+        quote.header.customer = "乙";
+        quote.header.billNo = "BJ0100";
+        quote.header.date = QDate(2026, 12, 1);
+        LineCells line(QuoteCol::Count);
+        line.set(DocCol::Model, "YJV");
+        line.set(DocCol::Spec, "3*95");
+        line.set(DocCol::Qty, "100");
+        line.set(DocCol::Unit, "米");
+        line.set(QuoteCol::StructuralCost, "54.56");
+        line = ComputeQuoteCell(line, QuoteCol::PersonalCost, "60").line;
+        line = ComputeQuoteCell(line, QuoteCol::Price, "80").line;
+        quote.lines << line << line;
+        const QuoteSaveResult saved = SaveQuote(f.db(), quote);
+        QVERIFY2(saved.check.ok(), qPrintable(saved.check.message));
+        const int id = saved.saved.interId;
+        RunSql(f.db(), "update cqmaterial set FPrice=66.55 where FItemID=1");
+        const QDateTime when(QDate(2026, 12, 13), QTime(9, 30));
+        QCOMPARE(RepriceQuoteLines(f.db(), {{id, 1}}, "张三", when).size(), 1);
+        const QString version = "select max(FVersion) from cqsalequote where FInterID=?";
+        const int versionAfterFirst = f.value(version, {id}).toInt();
+
+        // Line 1 has today's price already; line 2 has not.
+        const QList<RepricedLine> done = RepriceQuoteLines(f.db(), {{id, 1}, {id, 2}}, "张三", when);
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(done.first().line.entryId, 2);
+        QCOMPARE(done.first().oldPrice + " → " + done.first().newPrice, QString("80.00 → 87.53"));
+        QCOMPARE(JoinedRows(f.db(), "select fmatname,foldprice,fnewprice from cqchangeprice order by finterid"),
+                 QString("报价单BJ0100第1行 YJV 3*95:80.00:87.53,报价单BJ0100第2行 YJV 3*95:80.00:87.53"));
+        QCOMPARE(f.value(version, {id}).toInt(), versionAfterFirst + 1);
+
+        // Nothing changes any more: nothing listed, logged or saved.
+        QVERIFY(RepriceQuoteLines(f.db(), {{id, 1}, {id, 2}}, "张三", when).isEmpty());
+        QCOMPARE(f.value("select count(*) from cqchangeprice").toInt(), 2);
+        QCOMPARE(f.value(version, {id}).toInt(), versionAfterFirst + 1);
     }
 };
 

@@ -139,7 +139,7 @@ private slots:
         setParameter(f, "默认客户", "散客");
         LoadSysParas(f.db(), f.home(), SysParas);
         TfrmSaleBill w(f.db());
-        QCOMPARE(w.windowTitle(), QString("销售(送货)单"));
+        QCOMPARE(w.windowTitle(), QString("销售(送货)单 XS0042"));  // the number tells windows apart
         QCOMPARE(w.titlePanel()->text(), QString(" 销售(送货)单 - 新增"));
         QCOMPARE(w.edBillNo()->text(), QString("XS0042"));
         QVERIFY(w.edBillNo()->isReadOnly());

@@ -437,6 +437,50 @@ private slots:
         SetTodayForTesting(QDate());
     }
 
+    // 退出 of a detail window closes its frame in the work area with it: no
+    // empty frame stays behind, in the area or in the 窗口 menu.
+    void quitClosesTheWholeChildWindow_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("statement") << 0;
+        QTest::newRow("customer ledger") << 1;
+        QTest::newRow("contract ledger") << 2;
+        QTest::newRow("invoicing detail") << 3;
+    }
+    void quitClosesTheWholeChildWindow()
+    {
+        QFETCH(int, kind);
+        SetTodayForTesting(QDate(2009, 3, 15));
+        TestDataFile file;
+        addDocuments(file.db());
+        QMdiArea area;
+        area.resize(1200, 800);
+        area.show();
+        SetChildWindowArea(&area);
+        struct LeaveArea {
+            ~LeaveArea()
+            {
+                SetChildWindowArea(nullptr);
+                SetTodayForTesting(QDate());
+            }
+        } leave;
+        StatDetailWindow *w = kind == 0   ? static_cast<StatDetailWindow *>(new TfrmStatement(file.db()))
+                              : kind == 1 ? new TfrmSaleReportShoukuanDetail(file.db())
+                              : kind == 2 ? new TfrmSaleReportShoukuanDetail2(file.db())
+                                          : new TfrmSaleReportFPDetail(file.db());
+        MessageBoxHook hook;  // the statement without a customer says so
+        w->Open();
+        QCOMPARE(area.subWindowList().size(), 1);
+        QToolButton *quit = nullptr;
+        for (QToolButton *b : w->findChildren<QToolButton *>())
+            if (b->text() == "退出")
+                quit = b;
+        QVERIFY(quit);
+        QTest::mouseClick(quit, Qt::LeftButton);
+        QTRY_VERIFY(area.subWindowList().isEmpty());
+        QVERIFY(area.findChildren<QMdiSubWindow *>().isEmpty());
+    }
+
     // The receivables by customer show the credit columns and a statement
     // button; the statement writes its PDF, the statements for all one file
     // per customer who owes; the customer ledger opens the statement too.

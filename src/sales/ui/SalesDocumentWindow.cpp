@@ -53,8 +53,17 @@ SalesDocumentWindow::SalesDocumentWindow(QSqlDatabase db, DocumentWindowSpec spe
     m_billNo->setReadOnly(true);
     m_date->setDate(Today());
     m_watch = new DocumentWatch(m_spec.kind.table, this, [this] { return m_interId; });
-    connect(m_watch, &DocumentWatch::changed, this,
-            [this] { setWindowTitle(m_spec.caption + m_watch->captionMark()); });
+    connect(m_watch, &DocumentWatch::changed, this, &SalesDocumentWindow::showCaption);
+    connect(m_billNo, &QLineEdit::textChanged, this, &SalesDocumentWindow::showCaption);
+    WatchStoredVersion(this, m_watch, m_db, [this] { return m_version; });
+}
+
+void SalesDocumentWindow::showCaption()
+{
+    // The number tells two windows of one kind apart, in the 窗口 menu too.
+    const QString number = m_billNo->text().trimmed();
+    setWindowTitle(m_spec.caption + (number.isEmpty() ? QString() : QLatin1Char(' ') + number) +
+                   m_watch->captionMark());
 }
 
 QComboBox *SalesDocumentWindow::dropDown(const char *name)
@@ -135,7 +144,6 @@ void SalesDocumentWindow::buildWindow(QWidget *header, const DocumentCommands &c
     connect(m_customer, &QComboBox::activated, this, Guarded(this, [this] { customerChosen(); }));
     m_customer->installEventFilter(this);
     m_unsaved = new UnsavedChanges(this, {header, m_grid});
-    m_unsaved->setLabel([this] { return m_billNo->text(); });
 }
 
 QWidget *SalesDocumentWindow::buildButtons(const DocumentCommands &commands, const QList<CommandButton> &leading,

@@ -152,8 +152,8 @@ protected:
     // A save refused because the stored document was deleted meanwhile: asks
     // whether to save it as a new one. Whether the user said yes.
     bool askToSaveAsNew(const CheckResult &check);
-    // Before a save: MaySaveOverOtherEdits with reload; declined, the save
-    // goes over the version stored now.
+    // Before a save: MaySaveOverOtherEdits with reload; declined, the edits
+    // stay and the next save goes over the version stored now.
     bool maySaveOverOtherEdits(const std::function<void()> &reload);
     // Whether the row may go (删除行); a document refuses and says why.
     virtual bool mayRemoveRow(int row);
@@ -178,6 +178,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The caption with the document's number and what the watch knows.
+    void showCaption();
     QWidget *buildButtons(const DocumentCommands &commands, const QList<CommandButton> &leading,
                           const QList<CommandButton> &trailing);
     void buildGrid();

@@ -204,8 +204,15 @@ void TfrmMetalExposure::RepriceSelected()
     for (const RepricedLine &r : done.mid(0, 20))
         changes << QStringLiteral("%1 第%2行：%3 → %4").arg(r.billNo).arg(r.line.entryId).arg(r.oldPrice, r.newPrice);
     Calculate();
+    const qsizetype unchanged = refs.size() - done.size();
+    if (done.isEmpty()) {
+        ShowInformation(QStringLiteral("选中的%1行报价按今天的原材料价格计算，价格不变，没有改动。").arg(unchanged),
+                        AppTexts::MessageTitle, this);
+        return;
+    }
     ShowInformation(QStringLiteral("已重新定价%1行（记入原材料价格变更记录）：\n").arg(done.size()) +
-                        changes.join(QLatin1Char('\n')),
+                        changes.join(QLatin1Char('\n')) +
+                        (unchanged > 0 ? QStringLiteral("\n另有%1行价格不变，没有改动。").arg(unchanged) : QString()),
                     AppTexts::MessageTitle, this);
 }
 
