@@ -273,6 +273,7 @@ bool SalesDocumentWindow::validateCell(int col, int row, QString &value)
         edit.line.WriteToGrid(cells, row);
         value = edit.line.at(col);
         stored = true;
+        lineEdited(row);
         // Also after an edit that ends early (a cleared price): the footer
         // never shows totals of lines that are no longer there.
         refreshTotals();
@@ -483,11 +484,11 @@ void SalesDocumentWindow::AddPickedProduct(int modelId)
         productPlaced(row);
 }
 
-void SalesDocumentWindow::AddProductLine(int modelId, const QString &quantity, const QString &unit)
+int SalesDocumentWindow::AddProductLine(int modelId, const QString &quantity, const QString &unit)
 {
     const int row = PlacePickedProduct(m_db, m_grid->cells(), modelId);
     if (row == 0)
-        return;
+        return 0;
     productPlaced(row);
     GridCells &cells = m_grid->cells();
     if (!unit.isEmpty())
@@ -498,6 +499,7 @@ void SalesDocumentWindow::AddProductLine(int modelId, const QString &quantity, c
             edit.line.WriteToGrid(cells, row);
     }
     refreshTotals();
+    return row;
 }
 
 void SalesDocumentWindow::productPlaced(int) {}
