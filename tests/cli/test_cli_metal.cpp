@@ -180,11 +180,11 @@ private slots:
         const QStringList lines = r.out.split("\r\n", Qt::SkipEmptyParts);
         QCOMPARE(lines,
                  (QStringList{"类别,客户,单号,合同号,日期,型号,规格,单位,K(kg/km),未交数量,金属(kg),单价,金额,成本,"
-                              "毛利率%,变动后成本,变动后毛利率%,成本变动,毛利,变动后毛利",
+                              "毛利率%,变动后成本,变动后毛利率%,成本变动,毛利,变动后毛利,联动条款,调价转嫁,敞口",
                               "合同,甲,BJ0001,HT-1,2020-01-01,YJV,3*95,米,850,600,510.00,70,42000.00,60.00,14.29,"
-                              "63.06,9.91,1836.00,6000.00,4164.00",
-                              "小计,甲,,,,,,,,,510.00,,42000.00,,,,,1836.00,6000.00,4164.00",
-                              "合计,,,,,,,,,,510.00,,42000.00,,,,,1836.00,6000.00,4164.00"}));
+                              "63.06,9.91,1836.00,6000.00,4164.00,,0.00,1836.00",
+                              "小计,甲,,,,,,,,,510.00,,42000.00,,,,,1836.00,6000.00,4164.00,,0.00,1836.00",
+                              "合计,,,,,,,,,,510.00,,42000.00,,,,,1836.00,6000.00,4164.00,,0.00,1836.00"}));
         // A fall, written into a file.
         r = h.run({"metal", "exposure", "copper", "--move", "-2.5%", "--out", h.path("exposure.csv")});
         QCOMPARE(r.code, 0);
@@ -193,7 +193,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QStringList written = QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
         // −1,800 per tonne: −1.53 per metre, −918 on 600 m.
-        QCOMPARE(written.last(), QString("合计,,,,,,,,,,510.00,,42000.00,,,,,-918.00,6000.00,6918.00"));
+        QCOMPARE(written.last(), QString("合计,,,,,,,,,,510.00,,42000.00,,,,,-918.00,6000.00,6918.00,,0.00,-918.00"));
     }
 
     void refusesBadInput_data()
