@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -147,6 +148,36 @@ private slots:
         QCOMPARE(h.dataHash(), before);
     }
 
+    // A price is bounded as the documents' amounts are; a file that cannot
+    // be read is named with what is wrong with it, not answered with the usage.
+    void boundsAndUnreadableFiles()
+    {
+        MetalHome h;
+        CliRun r = h.run({"metal", "set", "copper", "2026-03-02", "1e300"});
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.startsWith("【价格】超出范围：不能超过 999,999,999,999.99。"), qPrintable(r.err));
+        QCOMPARE(h.run({"metal", "set", "copper", "2026-03-02", "999999999999.99"}).code, 0);
+        QCOMPARE(h.run({"metal", "list", "copper"}).out, QString("2026-03-02\t999999999999.99\n"));
+        // A move that leads beyond the bound is an error, not 300-digit figures.
+        r = h.run({"metal", "exposure", "copper", "--move", "1e300"});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.err, QString("【变动后的金属价格】超出范围：不能超过 999,999,999,999.99。\n"));
+
+        const QByteArray before = h.dataHash();
+        h.write("broken.xlsx", "not a workbook at all");
+        h.write("prices.txt", "date,metal,price\n");
+        h.write("empty.csv", "date,metal,price\n");
+        const QString missing = h.path("missing.csv");
+        for (const QString &file : {h.path("broken.xlsx"), h.path("prices.txt"), missing, h.path("empty.csv")}) {
+            r = h.run({"metal", "import", file});
+            QCOMPARE(r.code, 2);
+            QCOMPARE(r.out, QString());
+            QVERIFY2(r.err.contains(QFileInfo(file).fileName()), qPrintable(r.err));
+            QVERIFY2(!r.err.contains("用法"), qPrintable(r.err));
+        }
+        QCOMPARE(h.dataHash(), before);
+    }
+
     void exposure()
     {
         MetalHome h;
@@ -205,6 +236,9 @@ private slots:
         QTest::newRow("zero price") << QStringList{"metal", "set", "copper", "2026-03-02", "0"};
         QTest::newRow("negative price") << QStringList{"metal", "set", "copper", "2026-03-02", "-72000"};
         QTest::newRow("price not a number") << QStringList{"metal", "set", "copper", "2026-03-02", "72,000"};
+        QTest::newRow("price beyond the bound") << QStringList{"metal", "set", "copper", "2026-03-02", "1e300"};
+        QTest::newRow("price just beyond the bound")
+            << QStringList{"metal", "set", "copper", "2026-03-02", "1000000000000"};
         QTest::newRow("day that does not exist") << QStringList{"metal", "set", "copper", "2026-02-30", "72000"};
         QTest::newRow("date in another form") << QStringList{"metal", "set", "copper", "2026/03/02", "72000"};
         QTest::newRow("missing price") << QStringList{"metal", "set", "copper", "2026-03-02"};
