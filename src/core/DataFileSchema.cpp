@@ -77,14 +77,18 @@ std::vector<TableDef> buildTables()
         {QStringLiteral("cqstandard"), {I("FItemID"), T("FName"), I("FHide"), I("FDefault")}},
         // FKind: what the material is made of, one of MaterialKinds() or empty
         // (core/MaterialKinds.h); copper and aluminium are the metal kinds.
+        // FFollowMetal 1: the price follows the metal price series at the
+        // factor FMetalFactor (costing/MetalFollow.h).
         {QStringLiteral("cqmaterial"),
          {I("FItemID"), I("FParentID"), T("FName"), T("FAllName"), T("FEngName"), T("FMidu"), T("FUnit"), R("FPrice"),
-          T("FMemo"), I("FHide"), I("FIndex"), T("FKind", 20), I("FVersion")}},
+          T("FMemo"), I("FHide"), I("FIndex"), T("FKind", 20), I("FVersion"), I("FFollowMetal"), R("FMetalFactor")}},
         {QStringLiteral("cqconsume"),
          {I("FModelID"), I("FEntryID"), I("FMaterialID"), R("FGB"), R("FConsume"), R("FConsume2"), R("FConsume3"),
           R("FConsume4"), T("FConsumeUnit"), R("FWasteRate")}},
+        // FSource: where a price that was not typed came from.
         {QStringLiteral("cqchangeprice"),
-         {I("finterid"), T("ftime", 30), T("fuser", 60), T("fmatname", 60), T("foldprice", 20), T("fnewprice", 20)}},
+         {I("finterid"), T("ftime", 30), T("fuser", 60), T("fmatname", 60), T("foldprice", 20), T("fnewprice", 20),
+          T("FSource", 100)}},
         {QStringLiteral("cqrelate"), {I("FMaterialID"), I("FClassID")}},
         {QStringLiteral("cqproductclass"), {I("FClassID"), I("FParentID"), T("FName"), I("FHide"), I("FIndex")}},
         // FMatchKey: the model and specification as an inquiry matches them (core/ProductKeys.h).

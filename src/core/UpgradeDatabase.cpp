@@ -8,6 +8,8 @@
 #include "core/SqlUtil.h"
 #include "core/uniType.h"
 
+#include <span>
+
 namespace {
 struct NewParameter {
     int id;
@@ -39,6 +41,12 @@ const std::pair<const char *, const char *> kColumns[] = {
     {"cqsalequote", "FVersion"},      {"cqsalebill", "FVersion"},           {"cqsaleshoukuan", "FVersion"},
     {"cqmaterial", "FVersion"},       {"cqproduct", "FVersion"},            {"picuslink", "FVersion"},
     {"piperlink", "FVersion"},
+    {"cqmaterial", "FFollowMetal"},   {"cqmaterial", "FMetalFactor"},
+};
+// Columns of tables the upgrade creates whole when they are missing: added
+// after those tables.
+const std::pair<const char *, const char *> kLateTableColumns[] = {
+    {"cqchangeprice", "FSource"},
 };
 // clang-format on
 
@@ -84,9 +92,9 @@ void addParameterRows(const QSqlDatabase &db)
                    {p.id, S(p.name), S(p.value), p.id});
 }
 
-void addColumns(const QSqlDatabase &db)
+void addColumns(const QSqlDatabase &db, std::span<const std::pair<const char *, const char *>> columns)
 {
-    for (const auto &[table, column] : kColumns) {
+    for (const auto &[table, column] : columns) {
         const QString t = S(table), c = S(column);
         if (!ColumnExists(db, t, c))
             RunSql(db, QStringLiteral("alter table %1 add %2").arg(t, ColumnSql(db, *SchemaTable(t).column(c))));
@@ -157,13 +165,14 @@ void UpgradeDatabase(const QSqlDatabase &db)
     addParameterRows(db);
     // Kinds are guessed once, when the column comes: a kind cleared later stays cleared.
     const bool kindsNew = !ColumnExists(db, QStringLiteral("cqmaterial"), QStringLiteral("FKind"));
-    addColumns(db);
+    addColumns(db, kColumns);
     if (kindsNew)
         FillPlainMaterialKinds(db);
     FillProductMatchKeys(db);
     addReceiptInvoiceColumn(db);
     addGridRows(db);
     addTables(db);  // the hint table before its first row
+    addColumns(db, kLateTableColumns);
     addWelcomeHint(db);
     // Above every id an earlier release used, deleted documents' ids included
     // as far as bill lines still name them.

@@ -10,18 +10,6 @@
 #include <cmath>
 
 namespace {
-// What a per-km figure is divided by for one unit of the line; nothing when
-// the unit is no length.
-std::optional<double> kmPerUnitDivisor(const QString &unit)
-{
-    const QString u = unit.trimmed().toLower();
-    if (u == QStringLiteral("米") || u == QLatin1String("m"))
-        return 1000.0;
-    if (u == QStringLiteral("千米") || u == QStringLiteral("公里") || u == QLatin1String("km"))
-        return 1.0;
-    return std::nullopt;
-}
-
 // Adjustments keep six decimals: a per-metre figure of a per-km rule in cents
 // has five, and binary noise stays out of the stored and exported figure.
 double settled(double value)
@@ -102,7 +90,7 @@ std::optional<LineAdjustment> WorkOutAdjustment(const QSqlDatabase &db, const Qu
         adjustment.adjustment = settled(
             PercentAdjustment(adjustment.contractPrice, base, current, clause->step, clause->rateUp, clause->rateDown));
     } else {
-        const std::optional<double> divisor = kmPerUnitDivisor(q.value(1).toString());
+        const std::optional<double> divisor = LengthUnitsPerKm(q.value(1).toString());
         if (!divisor) {
             adjustment.note = AdjustNotes::UnitUnknown;
             return adjustment;

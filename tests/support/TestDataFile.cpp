@@ -108,7 +108,8 @@ void MakeEarlierReleaseFile(const QString &path)
         {"cqsalebill", "FContractPrice"}, {"cqsalebill", "FMetalPrice"}, {"cqsalebill", "FAdjust"},
         {"cqsalebill", "FAdjustNote"},
         {"cqsalequote", "FVersion"}, {"cqsalebill", "FVersion"}, {"cqsaleshoukuan", "FVersion"},
-        {"cqmaterial", "FVersion"}, {"cqproduct", "FVersion"}, {"picuslink", "FVersion"}, {"piperlink", "FVersion"}};
+        {"cqmaterial", "FVersion"}, {"cqproduct", "FVersion"}, {"picuslink", "FVersion"}, {"piperlink", "FVersion"},
+        {"cqmaterial", "FFollowMetal"}, {"cqmaterial", "FMetalFactor"}};
     // clang-format on
     // Earlier files had none of our indexes, and a column with an index cannot be dropped.
     QStringList indexes;

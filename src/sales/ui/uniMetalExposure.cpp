@@ -53,9 +53,10 @@ TfrmMetalExposure::TfrmMetalExposure(QSqlDatabase db, QWidget *parent)
     GridCells &cells = m_grid->cells();
     const QStringList header = ExposureHeader();
     cells.setColumnCount(int(header.size()));
+    const int clauseColumn = int(header.indexOf(QStringLiteral("联动条款")));
     for (int c = 0; c < header.size(); ++c) {
         cells.setCell(c + 1, GridCells::HeaderRow, header.at(c));
-        if (c >= 8 || c == 4)
+        if ((c >= 8 && c != clauseColumn) || c == 4)
             cells.setColumnAlignment(c + 1, Qt::AlignRight | Qt::AlignVCenter);
     }
     cells.setReadOnly(true);
@@ -153,14 +154,13 @@ void TfrmMetalExposure::Calculate()
     }
     m_grid->autoSizeColumns();
     const ExposureTotals &t = m_exposure.overall;
-    m_summary->setText(QStringLiteral("%1价 %2 元/吨（%3）→ %4 元/吨：金属 %5 kg，成本变动 %6 元，毛利 %7 → %8 元")
-                           .arg(MetalKindText(metal), FormatNumber(m_exposure.current.price, QStringLiteral("0,.00")),
-                                m_exposure.current.date.toString(Qt::ISODate),
-                                FormatNumber(m_exposure.movedPrice, QStringLiteral("0,.00")),
-                                FormatNumber(t.metalKg, QStringLiteral("0,.00")),
-                                FormatNumber(t.costChange, QStringLiteral("0,.00")),
-                                FormatNumber(t.profit, QStringLiteral("0,.00")),
-                                FormatNumber(t.profitAfter, QStringLiteral("0,.00"))));
+    const auto money = [](double value) { return FormatNumber(value, QStringLiteral("0,.00")); };
+    m_summary->setText(
+        QStringLiteral("%1价 %2 元/吨（%3）→ %4 元/吨：金属 %5 kg，成本变动 %6 元，联动条款转嫁 %7 元，"
+                       "敞口 %8 元，毛利 %9 → %10 元")
+            .arg(MetalKindText(metal), money(m_exposure.current.price), m_exposure.current.date.toString(Qt::ISODate),
+                 money(m_exposure.movedPrice), money(t.metalKg), money(t.costChange), money(t.passedOn),
+                 money(t.exposure()), money(t.profit), money(t.profitAfter)));
 }
 
 const ExposureLine *TfrmMetalExposure::lineOfRow(int row) const

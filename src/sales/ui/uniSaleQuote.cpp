@@ -1,6 +1,7 @@
 #include "sales/ui/uniSaleQuote.h"
 
 #include "costing/MetalContent.h"
+#include "costing/ui/MetalPriceWarning.h"
 #include "platform/Clock.h"
 #include "platform/CommandGuard.h"
 #include "platform/MessageBoxes.h"
@@ -78,6 +79,7 @@ TfrmSaleQuote::TfrmSaleQuote(QSqlDatabase db, int interId, QWidget *parent)
         showQuote(LoadQuote(m_db, interId));
     }
     refreshTotals();
+    m_metalWarning->Refresh();
     m_unsaved->markClean();
 }
 
@@ -119,6 +121,8 @@ QWidget *TfrmSaleQuote::buildHeader()
     v->setSpacing(3);
     v->addWidget(w);
     v->addWidget(m_clause);
+    m_metalWarning = new MetalPriceWarning(m_db);
+    v->addWidget(m_metalWarning);
     return header;
 }
 
@@ -228,6 +232,7 @@ void TfrmSaleQuote::NewQuote()
     for (QLineEdit *e : {m_address, m_contractNo, m_challenge})
         e->clear();
     m_validDate->setDate(Today().addDays(7));
+    m_metalWarning->Refresh();
     m_unsaved->markClean();
 }
 
@@ -279,6 +284,7 @@ void TfrmSaleQuote::Recalculate()
         RecalculateQuoteLine(m_db, line);
         line.WriteToGrid(cells, row);
     }
+    m_metalWarning->Refresh();
 }
 
 TfrmSaleQuote *OpenQuoteWindow(const QSqlDatabase &db, int interId)

@@ -15,6 +15,7 @@
 #include "sales/ui/SalesDocumentWindow.h"
 
 class InquiryReview;
+class MetalPriceWarning;
 class QuoteClausePanel;
 
 class TfrmSaleQuote : public SalesDocumentWindow {
@@ -50,6 +51,9 @@ public:
     QDateEdit *edvaliddate() const { return m_validDate; }
     QLineEdit *edcontractno() const { return m_contractNo; }
     QuoteClausePanel *clausePanel() const { return m_clause; }
+    // Copper and aluminium prices that disagree with the metal price series;
+    // read when the window opens, on 新增 and on 重算.
+    MetalPriceWarning *metalWarning() const { return m_metalWarning; }
     // The hint over a line's structural cost: its metal content K and the
     // material prices the cost was built from.
     QString CostHint(int row) const;
@@ -81,6 +85,7 @@ private:
     QLineEdit *m_address, *m_contractNo, *m_challenge;
     QDateEdit *m_validDate;
     QuoteClausePanel *m_clause;
+    MetalPriceWarning *m_metalWarning;
 };
 
 // Opens the quote window: on a new quote (interId 0; an open quote window
