@@ -8,7 +8,7 @@
 
 namespace {
 const QString kUsage = QStringLiteral("用法: tandrel-cli document export quote|bill|receipt NUMBER [--out FILE.json]\n"
-                                      "      tandrel-cli document import FILE.json\n"
+                                      "      tandrel-cli document import FILE.json [--allow-over-delivery] [--new]\n"
                                       "      tandrel-cli document delete quote|bill|receipt NUMBER");
 
 ExchangeKind kindArgument(const QString &name)
@@ -43,16 +43,18 @@ int exportDocument(QStringList args, const std::function<QSqlDatabase()> &connec
     return 0;
 }
 
-int importDocument(const QStringList &args, const std::function<QSqlDatabase()> &connect, QTextStream &out,
-                   QTextStream &err)
+int importDocument(QStringList args, const std::function<QSqlDatabase()> &connect, QTextStream &out, QTextStream &err)
 {
+    ImportOptions options;
+    options.allowOverDelivery = args.removeAll(QStringLiteral("--allow-over-delivery")) > 0;
+    options.asNew = args.removeAll(QStringLiteral("--new")) > 0;
     if (args.size() != 1)
         throw AppError(kUsage);
     QFile file(args.first());
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("无法读取文件：%1").arg(args.first()), file.errorString());
     const QByteArray json = file.readAll();
-    const ImportResult result = ImportDocument(connect(), json);
+    const ImportResult result = ImportDocument(connect(), json, options);
     if (!result.check.ok())
         throw AppError(result.check.message);
     if (!result.warning.isEmpty())

@@ -3,6 +3,7 @@
 #include "core/SqlUtil.h"
 #include "costing/MetalClause.h"
 #include "platform/NumberFormat.h"
+#include "sales/DocumentLine.h"
 
 namespace {
 QString isoDay(const QDate &date) { return date.toString(Qt::ISODate); }
@@ -77,6 +78,16 @@ CheckResult CheckClause(const QuoteClause &c)
     const auto fail = [](const QString &what) {
         return CheckResult::fail(QStringLiteral("金属价格联动条款：") + what);
     };
+    // The panel's fields take no more than this either.
+    const std::pair<double, const char *> figures[] = {{c.threshold, "涨跌幅起点%"},
+                                                       {c.step, "每档(元/吨)"},
+                                                       {c.rateUp, "每档上调%"},
+                                                       {c.rateDown, "每档下调%"},
+                                                       {c.base, "基价A"}};
+    for (const auto &[value, name] : figures)
+        if (const QString beyond = BeyondBoundMessage(value, NumberBound::Unit, QString::fromUtf8(name));
+            !beyond.isEmpty())
+            return fail(beyond);
     if (c.rule == ClauseRule::Formula && c.threshold < 0)
         return fail(QStringLiteral("调价起点（涨跌幅%）不能小于 0。"));
     if (c.rule != ClauseRule::Formula && c.step <= 0)

@@ -48,7 +48,8 @@ namespace ClauseTexts {
 inline const QString NeedsContract = QStringLiteral("没有合同号的报价单不能带金属价格联动条款。");
 }
 
-// Whether the clause is whole: the parameters its rule needs (a step above 0;
+// Whether the clause is whole: its figures within NumberBound::Unit, the
+// parameters its rule needs (a step above 0;
 // rates and threshold not below 0), exactly one way to A (a typed A above 0,
 // a base date, or a period whose start is not after its end), N from 1 to
 // 365. The message names what is wrong.
