@@ -69,10 +69,9 @@ std::optional<double> WeightPerUnit(double kgPerKm, const QString &unit)
 void ReplaceQuota(const QSqlDatabase &db, int modelId, const QuotaProposal &proposal)
 {
     DbTransaction transaction(db);
-    if (const std::optional<double> weight =
-            WeightPerUnit(proposal.cableMass,
-                          SqlScalar(db, QStringLiteral("select FUnit from cqproduct where FModelID=?"), {modelId})
-                              .toString()))
+    if (const std::optional<double> weight = WeightPerUnit(
+            proposal.cableMass,
+            SqlScalar(db, QStringLiteral("select FUnit from cqproduct where FModelID=?"), {modelId}).toString()))
         // A product dialog open on it now holds an old weight: its save is refused.
         RunSql(db, QStringLiteral("update cqproduct set FWeight=?, FVersion=FVersion+1 where FModelID=?"),
                {RoundHalfAway(*weight, 3), modelId});

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QStyle>
 #include <cmath>
 #include <memory>
@@ -13,6 +14,41 @@ QPointer<QMdiArea> &workArea()
 {
     static QPointer<QMdiArea> area;
     return area;
+}
+
+// A maximised child window keeps its own title bar with its buttons:
+// without this hint they would move into a corner of the main window's menu
+// bar, small and easily missed, and the window would seem to have none.
+class TitleBarKept : public QProxyStyle {
+public:
+    // Drawn as the program's own style draws.
+    TitleBarKept() : QProxyStyle(QApplication::style()->name()) {}
+
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_Workspace_FillSpaceOnMaximize)
+            return true;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QStyle *titleBarKept()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new TitleBarKept;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+// The child window just brought to the front on purpose (picked from the
+// 窗口 menu, opened again): the windows kept above it stay behind it this once.
+QPointer<QMdiSubWindow> &pickedToFront()
+{
+    static QPointer<QMdiSubWindow> picked;
+    return picked;
 }
 
 QMdiSubWindow *subWindowOf(QWidget *window)
@@ -42,6 +78,7 @@ void AddChildWindow(QWidget *window)
             last = other->geometry();
     QMdiSubWindow *sub = area->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setStyle(titleBarKept());
     // A window that closes itself (its 退出) takes its frame along; the frame
     // would stay behind empty, in the work area and the 窗口 menu.
     QObject::connect(window, &QObject::destroyed, sub, &QObject::deleteLater);
@@ -86,9 +123,9 @@ QList<QRect> TilePlaces(const QSize &room, const QList<QSize> &minimums)
         const QRect cell(QPoint(room.width() * column / inRow, room.height() * row / rows),
                          QPoint(room.width() * (column + 1) / inRow - 1, room.height() * (row + 1) / rows - 1));
         const QSize size = cell.size().expandedTo(minimums.at(i)).boundedTo(room);
-        places << QRect(QPoint(std::min(cell.x(), room.width() - size.width()),
-                               std::min(cell.y(), room.height() - size.height())),
-                        size);
+        places << QRect(
+            QPoint(std::min(cell.x(), room.width() - size.width()), std::min(cell.y(), room.height() - size.height())),
+            size);
     }
     return places;
 }
@@ -125,10 +162,19 @@ void BringChildToFront(QWidget *window)
         sub->showNormal();
     else if (!sub->isVisible())
         sub->show();
+    pickedToFront() = sub;
     if (QMdiArea *area = sub->mdiArea())
         area->setActiveSubWindow(sub);
     sub->raise();
     sub->widget()->setFocus();
+    // After the windows that follow their owner have heard of the activation.
+    QMetaObject::invokeMethod(
+        sub,
+        [sub] {
+            if (pickedToFront() == sub)
+                pickedToFront() = nullptr;
+        },
+        Qt::QueuedConnection);
 }
 
 void KeepChildAbove(QWidget *window, QWidget *owner)
@@ -144,7 +190,7 @@ void KeepChildAbove(QWidget *window, QWidget *owner)
             sub,
             [area, sub, owner] {
                 QMdiSubWindow *active = area->activeSubWindow();
-                if (active && owner && active == subWindowOf(owner) && !sub->isMinimized())
+                if (active && owner && active == subWindowOf(owner) && active != pickedToFront() && !sub->isMinimized())
                     sub->raise();
             },
             Qt::QueuedConnection);

@@ -15,7 +15,7 @@ QMdiArea *ChildWindowArea();
 // Adds window to the work area (it is deleted when closed, by its frame's
 // close or its own, and its frame with it), large enough to work in, inside
 // the area, cascaded from the child window opened last, and shows it with
-// the focus.
+// the focus. Maximised, it keeps its title bar and buttons.
 void AddChildWindow(QWidget *window);
 // Where a new child window goes in a work area of size room: at least nine
 // tenths of the room or the size it wants, never more than the room; one step
@@ -33,13 +33,15 @@ QList<QRect> TilePlaces(const QSize &room, const QList<QSize> &minimums);
 // the order they were opened.
 void TileChildWindows(QMdiArea *area);
 // Shows the child window holding window in front and active: restored when
-// minimised, in front of a maximised one (it takes the maximised place), with
-// the main window raised and active too.
+// minimised, in front of a maximised one (it takes the maximised place) and
+// of the windows kept above it, with the main window raised and active too.
 void BringChildToFront(QWidget *window);
 // Keeps the child window holding window in front of the one holding owner
 // (a ledger above the statistics it came from): whenever owner's comes to
-// the front, window's follows above it. Other child windows, such as a
-// document opened from window, still come in front of both.
+// the front, window's follows above it, unless owner's was brought to the
+// front on purpose (BringChildToFront: picked from the 窗口 menu). Other
+// child windows, such as a document opened from window, still come in front
+// of both.
 void KeepChildAbove(QWidget *window, QWidget *owner);
 // A window of its own that serves one child window (a document's product
 // picker) stays out of the way of the others: it hides when another child

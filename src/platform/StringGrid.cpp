@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 StringGrid::StringGrid(QWidget *parent)
     : QTableView(parent), m_cells(new GridCells(this)), m_delegate(new GridItemDelegate(*this)),
@@ -266,10 +267,21 @@ void StringGrid::updateGeometries()
     if (m_inGeometry)
         return;
     m_inGeometry = true;
-    QTableView::updateGeometries();
+    // The base class measures the rows without the footer's share (it sets
+    // the viewport's margins for the headers alone). On a grid about one row
+    // high its range and the footer's differ, and a scroll bar shown and
+    // hidden by turns would lay the grid out for ever: the bar only ever
+    // sees the range with the footer's share.
+    QScrollBar *bar = verticalScrollBar();
+    const int scrolled = bar->value();
+    const int footer = footerHeight();
+    {
+        const QSignalBlocker quiet(bar);
+        QTableView::updateGeometries();
+        bar->setRange(0, std::max(0, verticalHeader()->length() - (viewport()->height() - footer)));
+    }
     // The footer takes the bottom of the viewport's place, below the rows.
     const QMargins margins = viewportMargins();
-    const int footer = footerHeight();
     setViewportMargins(margins.left(), margins.top(), margins.right(), footer);
     m_footer->setVisible(footer > 0);
     if (footer > 0) {
@@ -278,10 +290,9 @@ void StringGrid::updateGeometries()
         m_footer->setGeometry(port.left() - left, port.bottom() + 1, port.width() + left, footer);
         m_footer->raise();
     }
-    // The base class measured the scroll range before the footer took its share.
-    QScrollBar *bar = verticalScrollBar();
     bar->setRange(0, std::max(0, verticalHeader()->length() - viewport()->height()));
     bar->setPageStep(viewport()->height());
+    bar->setValue(scrolled);  // where it was, unless the range no longer reaches it
     m_inGeometry = false;
 }
 

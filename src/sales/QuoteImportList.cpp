@@ -56,11 +56,12 @@ void FillQuoteImportList(const QSqlDatabase &db, GridCells &grid, const QuoteImp
     // The first customer's open contracts of any date: a contract of last
     // year still to be delivered belongs on this bill as much as one of today.
     const QString first = filter.first.trimmed();
-    QString sql = QStringLiteral(
-        "select FInterID,FEntryID,fcs,FDate,fbillno,fcontractno,fxinghao,fguige,fcolor,fpack,fqty,foutqty,"
-        "(fqty-foutqty) as leftqty,funit from cqsalequote where ((FDate>=? and FDate<?)%1) "
-        "and (fqty-foutqty)>0 and fcontractno<>''")
-                      .arg(first.isEmpty() ? QString() : QStringLiteral(" or fcs=?"));
+    QString sql =
+        QStringLiteral(
+            "select FInterID,FEntryID,fcs,FDate,fbillno,fcontractno,fxinghao,fguige,fcolor,fpack,fqty,foutqty,"
+            "(fqty-foutqty) as leftqty,funit from cqsalequote where ((FDate>=? and FDate<?)%1) "
+            "and (fqty-foutqty)>0 and fcontractno<>''")
+            .arg(first.isEmpty() ? QString() : QStringLiteral(" or fcs=?"));
     QVariantList values = {filter.from.toString(Qt::ISODate), filter.to.addDays(1).toString(Qt::ISODate)};
     if (!first.isEmpty())
         values << first;

@@ -89,8 +89,7 @@ private slots:
     {
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("Chinese") << int(QLocale::Chinese)
-                                 << "Velqor科技 - 电缆Tandrel(销售版) - 张三 [本机数据文件]";
+        QTest::newRow("Chinese") << int(QLocale::Chinese) << "Velqor科技 - 电缆Tandrel(销售版) - 张三 [本机数据文件]";
         QTest::newRow("English") << int(QLocale::English)
                                  << "Velqor科技 - 电缆Tandrel(销售版) - 张三 - VELQOR SALE BUSINESS [本机数据文件]";
         QTest::newRow("C") << int(QLocale::C)
@@ -242,6 +241,22 @@ private slots:
         QCOMPARE(front(), ledger);
         m.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(bill->parentWidget()));
         QTRY_COMPARE(front(), ledger);
+        // Picked from the 窗口 menu (listed by its number), the bill itself comes in front.
+        QMenu *windows = nullptr;
+        for (QAction *a : m.menuBar()->actions())
+            if (a->text() == "窗口(&W)")
+                windows = a->menu();
+        emit windows->aboutToShow();
+        QAction *billEntry = nullptr;
+        for (QAction *a : windows->actions())
+            if (a->text().startsWith("销售(送货)单 XS0003"))
+                billEntry = a;
+        QVERIFY(billEntry);
+        m.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(ledger->parentWidget()));
+        billEntry->trigger();
+        QTest::qWait(20);
+        QCOMPARE(front(), bill);
+        QCOMPARE(m.mdiArea()->activeSubWindow()->widget(), bill);
         QCOMPARE(ledger->keyBox()->currentText(), QString("甲"));
         QCOMPARE(ledger->fromDate()->date(), QDate(2000, 1, 1));
         QCOMPARE(ledger->toDate()->date(), QDate(3000, 1, 1));

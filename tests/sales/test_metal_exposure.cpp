@@ -384,8 +384,9 @@ private slots:
         QCOMPARE(done.size(), 1);
         QCOMPARE(done.first().line.entryId, 2);
         QCOMPARE(done.first().oldPrice + " → " + done.first().newPrice, QString("80.00 → 87.53"));
+        const QString number = saved.saved.header.billNo;
         QCOMPARE(JoinedRows(f.db(), "select fmatname,foldprice,fnewprice from cqchangeprice order by finterid"),
-                 QString("报价单BJ0100第1行 YJV 3*95:80.00:87.53,报价单BJ0100第2行 YJV 3*95:80.00:87.53"));
+                 QString("报价单%1第1行 YJV 3*95:80.00:87.53,报价单%1第2行 YJV 3*95:80.00:87.53").arg(number));
         QCOMPARE(f.value(version, {id}).toInt(), versionAfterFirst + 1);
 
         // Nothing changes any more: nothing listed, logged or saved.

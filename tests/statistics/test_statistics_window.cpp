@@ -464,10 +464,15 @@ private slots:
                 SetTodayForTesting(QDate());
             }
         } leave;
-        StatDetailWindow *w = kind == 0   ? static_cast<StatDetailWindow *>(new TfrmStatement(file.db()))
-                              : kind == 1 ? new TfrmSaleReportShoukuanDetail(file.db())
-                              : kind == 2 ? new TfrmSaleReportShoukuanDetail2(file.db())
-                                          : new TfrmSaleReportFPDetail(file.db());
+        StatDetailWindow *w = nullptr;
+        if (kind == 0)
+            w = new TfrmStatement(file.db());
+        else if (kind == 1)
+            w = new TfrmSaleReportShoukuanDetail(file.db());
+        else if (kind == 2)
+            w = new TfrmSaleReportShoukuanDetail2(file.db());
+        else
+            w = new TfrmSaleReportFPDetail(file.db());
         MessageBoxHook hook;  // the statement without a customer says so
         w->Open();
         QCOMPARE(area.subWindowList().size(), 1);

@@ -1,14 +1,14 @@
 #include "costing/ui/uniConstruct.h"
 
 #include "platform/CommandGuard.h"
-#include "platform/NumberFormat.h"
 #include "platform/GradientLabel.h"
+#include "platform/NumberFormat.h"
 #include "platform/StringGrid.h"
 #include "products/ProductCatalog.h"
 
 #include <QDialogButtonBox>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -35,7 +35,8 @@ QString weightText(double kgPerKm, const QString &unit)
 void fitColumns(StringGrid *grid)
 {
     grid->autoSizeColumns(true);
-    grid->setMinimumWidth(grid->horizontalHeader()->length() + 2 * grid->frameWidth() +
+    const int rowNumbers = grid->verticalHeader()->isHidden() ? 0 : grid->verticalHeader()->width();
+    grid->setMinimumWidth(grid->horizontalHeader()->length() + rowNumbers + 2 * grid->frameWidth() +
                           grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 

@@ -43,7 +43,8 @@ void WatchStoredVersion(QWidget *window, DocumentWatch *watch, QSqlDatabase db, 
     QObject::connect(poll, &QTimer::timeout, window, check);
     poll->start();
     QObject::connect(qApp, &QApplication::focusChanged, window, [window, check](QWidget *old, QWidget *now) {
-        if (now && (now == window || window->isAncestorOf(now)) && !(old && (old == window || window->isAncestorOf(old))))
+        if (now && (now == window || window->isAncestorOf(now)) &&
+            !(old && (old == window || window->isAncestorOf(old))))
             check();
     });
 }
