@@ -52,6 +52,7 @@ const std::vector<WindowShot> &ScreenshotList()
         {QStringLiteral("TfrmSaleQuote"), [](ScreenshotContext &c) { return MakeQuoteSample(c.db); }, {1100, 720}},
         {QStringLiteral("TfrmSaleBill"), [](ScreenshotContext &c) { return MakeBillSample(c.db); }, {1100, 720}},
         {QStringLiteral("InquiryReviewDialog"), [](ScreenshotContext &c) { return MakeInquiryReviewSample(c.db); }, {1000, 990}},
+        {QStringLiteral("TfrmSaleQuote-inquiry"), [](ScreenshotContext &c) { return MakeInquiryQuoteSample(c.db); }, {1600, 760}},
         {QStringLiteral("TfrmImportQuote"), [](ScreenshotContext &c) { return MakeImportQuoteSample(c.db); }, {}},
         {QStringLiteral("TfrmKnowledge"), [](ScreenshotContext &c) { return MakeKnowledgeSample(c.db); }, {1180, 620}},
         {QStringLiteral("TfrmCustomer"), [](ScreenshotContext &c) { return MakeCustomerSample(c.db); }, {}},

@@ -146,7 +146,7 @@ void TfrmSaleQuote::ConvertUnit()
     ask.setLabelText(ConversionQuestion(row, line, mark, *bridge));
     ask.setInputMode(QInputDialog::DoubleInput);
     ask.setDoubleRange(0, NumberBound::Unit);
-    ask.setDoubleDecimals(3);
+    ask.setDoubleDecimals(2);
     ask.setDoubleValue(PerPackageIn(mark.remark, *bridge).value_or(0));
     if (ask.exec() != QDialog::Accepted)
         return;
