@@ -5,7 +5,11 @@
 #include "core/KnowledgeLibrary.h"
 #include "core/MaterialKinds.h"
 #include "core/ProductKeys.h"
+#include "core/Rights.h"
+#include "core/ServerRoles.h"
+#include "core/SqlDialect.h"
 #include "core/SqlUtil.h"
+#include "core/Users.h"
 #include "core/uniType.h"
 
 namespace {
@@ -39,6 +43,7 @@ const std::pair<const char *, const char *> kColumns[] = {
     {"cqsalequote", "FVersion"},      {"cqsalebill", "FVersion"},           {"cqsaleshoukuan", "FVersion"},
     {"cqmaterial", "FVersion"},       {"cqproduct", "FVersion"},            {"picuslink", "FVersion"},
     {"piperlink", "FVersion"},
+    {"picuslink", "FOwner"},
 };
 // clang-format on
 
@@ -66,7 +71,8 @@ const GridRow kGridRows[] = {
 
 const char *kLateTables[] = {"cqchangeprice",    "cqfriendhint", "p_Main",       "p_Detail",
                              "p_Linker",         "RC_BODY",      "RC_HEAD",      "cqidcounter",
-                             "cqinquirycolumns", "cqmetalprice", "cqquoteclause"};
+                             "cqinquirycolumns", "cqmetalprice", "cqquoteclause",
+                             "cquser",           "cqroleright"};
 
 QString S(const char *text) { return QString::fromUtf8(text); }
 
@@ -169,5 +175,11 @@ void UpgradeDatabase(const QSqlDatabase &db)
     // as far as bill lines still name them.
     RaiseDocumentIdCounters(db);
     AddKnowledgeLibrary(db);
+    // The one user of an earlier release becomes the first 管理员; the roles'
+    // rights get their defaults; on a server each role is a group role.
+    AddFirstUser(db);
+    AddDefaultRoleRights(db);
+    if (IsServerStore(db))
+        CreateGroupRoles(db);
     CreateIndexes(db);
 }
