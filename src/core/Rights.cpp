@@ -127,8 +127,6 @@ bool UserRights::mayOn(const QSqlDatabase &db, Right right, const QString &custo
 
 UserRights LoadUserRights(const QSqlDatabase &db, const UserRecord &user)
 {
-    if (!TableExists(db, QStringLiteral("cqroleright")))
-        return UserRights(user, defaultsOf(user.role));
     QHash<Right, Reach> reach = LoadRoleRights(db).value(user.role);
     if (user.role == Roles::Administrator)
         reach.insert(Right::Administer, Reach::All);
@@ -146,8 +144,12 @@ QString NoRightText(Right right) { return NoRightText(RightOf(right).name); }
 QHash<QString, QHash<Right, Reach>> LoadRoleRights(const QSqlDatabase &db)
 {
     QHash<QString, QHash<Right, Reach>> roles;
+    // A file of an earlier release has the defaults until its upgrade writes them.
+    const bool stored = TableExists(db, QStringLiteral("cqroleright"));
     for (const QString &role : Roles::All)
-        roles.insert(role, {});
+        roles.insert(role, stored ? QHash<Right, Reach>() : defaultsOf(role));
+    if (!stored)
+        return roles;
     for (QSqlQuery q = RunSql(db, QStringLiteral("select FRole, FRight, FValue from cqroleright")); q.next();) {
         const QString role = q.value(0).toString();
         const RightInfo *info = rightNamed(q.value(1).toString());

@@ -106,7 +106,8 @@ QString NoRightText(const QString &why);
 // The refusal of a right: "没有权限：查看成本".
 QString NoRightText(Right right);
 
-// The rights table as stored, one reach per role and right.
+// The rights table as stored, one reach per role and right (the defaults on
+// a file of an earlier release).
 QHash<QString, QHash<Right, Reach>> LoadRoleRights(const QSqlDatabase &db);
 // A 管理员 changes one cell; refuses a choice the right does not offer and
 // the 管理员's 设置、用户与数据维护.
