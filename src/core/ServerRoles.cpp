@@ -111,6 +111,7 @@ void CreateLoginRole(const QSqlDatabase &db, const QString &login, const QString
 {
     if (roleExists(db, login))
         throw DbError(QStringLiteral("数据库服务器上已有登录名【%1】。").arg(login));
+    CreateGroupRoles(db);  // a database filled by migrate or restore has none yet
     RunSql(db, QStringLiteral("create role %1 login password '%2' in role %3")
                    .arg(quoted(login), scramVerifier(db, login, password), quoted(GroupRoleName(db, role))));
 }
@@ -130,6 +131,7 @@ void ChangeLoginGroup(const QSqlDatabase &db, const QString &login, const QStrin
 {
     if (!roleExists(db, login))
         return;  // no login role yet: the next password makes it in the new group
+    CreateGroupRoles(db);
     RunSql(db, QStringLiteral("revoke %1 from %2").arg(quoted(GroupRoleName(db, oldRole)), quoted(login)));
     RunSql(db, QStringLiteral("grant %1 to %2").arg(quoted(GroupRoleName(db, newRole)), quoted(login)));
 }

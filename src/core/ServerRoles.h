@@ -28,8 +28,8 @@ void CreateGroupRoles(const QSqlDatabase &db);
 // True when the server knows a role of that name (any database's, or its own).
 bool ServerKnowsRole(const QSqlDatabase &db, const QString &login);
 
-// A new login role for the user, in the role's group, with the password.
-// Refuses a name the server already knows.
+// A new login role for the user, in the role's group (made first when
+// missing), with the password. Refuses a name the server already knows.
 void CreateLoginRole(const QSqlDatabase &db, const QString &login, const QString &role, const QString &password);
 
 // Sets the login's password; a user without a login role yet (one that came
