@@ -5,6 +5,7 @@
 #include "core/AppHome.h"
 #include "core/SqlUtil.h"
 #include "core/StoreLocation.h"
+#include "core/uniData.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -304,6 +305,39 @@ private slots:
         QCOMPARE(CountIn(DataFilePath(o.home), "select count(*) from picuslink where FName='他的新客户' and FOwner='" +
                                                    zhang + "'"),
                  1);
+    }
+
+    // Users copied from a data file to a server get a login role, in their
+    // group, at their first password there; the file's hash stays behind.
+    void migratedUsersGetALoginRole()
+    {
+        if (!serverRun())
+            QSKIP("a server's login roles");
+        QTemporaryDir dir;
+        const QString home = dir.filePath("home");
+        QCOMPARE(RunTandrelCli({"--home", home, "init"}).code, 0);
+        const QString login = UniqueLogin("ma");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TANDREL_NEW_PASSWORD", "file-password");
+        QCOMPARE(RunProcess(TandrelCliPath(), {"--home", home, "user", "add", login, "--role", "财务"}, env).code, 0);
+        const QString url = NewServerDatabase();
+        QCOMPARE(RunTandrelCli({"--home", home, "migrate", "--to", url}).code, 0);
+        env.insert("TANDREL_NEW_PASSWORD", "server-password");
+        const CliRun r = RunProcess(TandrelCliPath(), {"--home", home, "--db", url, "user", "passwd", login}, env);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        ServerLocation as = ParseServerUrl(url);
+        as.user = login;
+        bool connected = false;
+        WithOwnConnection([&](const QString &name) { return OpenServerConnection(name, ServerUrl(as), "server-password"); },
+                          [&](QSqlDatabase &db) {
+                              connected = true;
+                              QVERIFY(SqlScalar(db, "select pg_has_role(session_user, ?, 'MEMBER')",
+                                                {ParseServerUrl(url).database + "_finance"})
+                                          .toBool());
+                          });
+        QVERIFY(connected);
+        QCOMPARE(CountIn(DataFilePath(home), "select count(*) from cquser where FPassword like '$argon2id$%'"), 1);
+        DropTestDatabase(url);
     }
 
     void fiveWrongPasswordsThroughTheCommandLine()
