@@ -385,7 +385,7 @@ void TfrmMain::showEvent(QShowEvent *event)
     }
     // The login runs once the window is on screen, from the event loop.
     QTimer::singleShot(0, this, [this] {
-        TFRMLOGIN login(m_data.db(), this);
+        TFRMLOGIN login(m_data, this);
         connect(&login, &TFRMLOGIN::quitRequested, &login, &QDialog::reject);
         if (login.exec() == QDialog::Accepted) {
             ShowLoggedIn();

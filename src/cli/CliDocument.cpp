@@ -1,6 +1,8 @@
 #include "cli/CliDocument.h"
 
+#include "core/Rights.h"
 #include "platform/AppError.h"
+#include "sales/CostFields.h"
 #include "sales/DocumentJson.h"
 
 #include <QFile>
@@ -31,7 +33,9 @@ int exportDocument(QStringList args, const std::function<QSqlDatabase()> &connec
     if (args.size() != 2)
         throw AppError(kUsage);
     const ExchangeKind kind = kindArgument(args.at(0));
-    const QByteArray json = ExportDocument(connect(), kind, args.at(1));
+    QByteArray json = ExportDocument(connect(), kind, args.at(1));
+    if (!CurrentUser().may(Right::SeeCosts))
+        json = WithoutCostFields(json);
     if (outPath.isEmpty()) {
         out << QString::fromUtf8(json);
         out.flush();

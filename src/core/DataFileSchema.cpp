@@ -58,6 +58,8 @@ std::vector<TableDef> buildTables()
     customer.push_back(T("fcreditlimit"));
     customer.push_back(T("fpaymentdays"));
     customer.push_back(I("FVersion"));
+    // 负责业务员: the login name of the user who owns the customer, empty = everybody's (core/Rights.h).
+    customer.push_back(T("FOwner", 63));
     std::vector<ColumnDef> linker = {Auto("FItemID"), I("FParentID"), T("FName"), I("FHide"), I("FIndex")};
     for (const char *n : linkerText)
         linker.push_back(T(n));
@@ -126,6 +128,13 @@ std::vector<TableDef> buildTables()
         {QStringLiteral("cqquoteclause"),
          {I("FInterID"), T("FMetal", 10), T("FRule", 10), R("FThreshold"), R("FStep"), R("FRateUp"), R("FRateDown"),
           R("FBase"), D("FBaseDate"), D("FBaseFrom"), D("FBaseTo"), I("FDeliveryDays")}},
+        // The users (core/Users.h): a password hash on a data file, none on a
+        // server; wrong passwords in a row and the last one's time (core/Login.h).
+        {QStringLiteral("cquser"),
+         {Auto("FItemID"), T("FName", 63), T("FDisplay"), T("FRole", 10), I("FActive"), T("FPassword"),
+          I("FFailCount"), T("FFailTime", 30)}},
+        // One row per role and right (core/Rights.h).
+        {QStringLiteral("cqroleright"), {T("FRole", 10), T("FRight", 30), T("FValue", 20)}},
     };
 }
 
@@ -174,6 +183,7 @@ const IndexDef kIndexes[] = {
     {"ix_inquirycolumns_customer", "cqinquirycolumns", "FCustomer"},
     {"ix_metalprice_metal_date", "cqmetalprice", "FMetal, FDate"},
     {"ix_quoteclause_interid", "cqquoteclause", "FInterID"},
+    {"ix_user_name", "cquser", "FName"},
 };
 }  // namespace
 

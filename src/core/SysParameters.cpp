@@ -2,6 +2,7 @@
 
 #include "core/AppHome.h"
 #include "core/DataFile.h"
+#include "core/Rights.h"
 #include "core/SqlUtil.h"
 #include "core/uniData.h"
 
@@ -63,6 +64,9 @@ void LoadSysParas(const QSqlDatabase &db, const QString &appPath, TSysParas &par
     if (paras.DateFormat.trimmed().isEmpty())
         paras.DateFormat = AppTexts::DefaultDateFormat;
     paras.DefaultUnit = SqlScalar(db, QStringLiteral("select FName from cqunit where FDefault=1")).toString();
+    // Once somebody has logged in, the user name is that user's display name.
+    if (const UserRecord &user = CurrentUser().user(); !user.name.isEmpty())
+        paras.UserName = user.display;
 }
 
 void ConnectAndLoadParameters(TfrmData &data, const QString &home)

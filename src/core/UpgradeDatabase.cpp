@@ -5,7 +5,11 @@
 #include "core/KnowledgeLibrary.h"
 #include "core/MaterialKinds.h"
 #include "core/ProductKeys.h"
+#include "core/Rights.h"
+#include "core/ServerRoles.h"
+#include "core/SqlDialect.h"
 #include "core/SqlUtil.h"
+#include "core/Users.h"
 #include "core/uniType.h"
 
 #include <span>
@@ -42,6 +46,7 @@ const std::pair<const char *, const char *> kColumns[] = {
     {"cqmaterial", "FVersion"},       {"cqproduct", "FVersion"},            {"picuslink", "FVersion"},
     {"piperlink", "FVersion"},
     {"cqmaterial", "FFollowMetal"},   {"cqmaterial", "FMetalFactor"},
+    {"picuslink", "FOwner"},
 };
 // Columns of tables the upgrade creates whole when they are missing: added
 // after those tables.
@@ -74,7 +79,8 @@ const GridRow kGridRows[] = {
 
 const char *kLateTables[] = {"cqchangeprice",    "cqfriendhint", "p_Main",       "p_Detail",
                              "p_Linker",         "RC_BODY",      "RC_HEAD",      "cqidcounter",
-                             "cqinquirycolumns", "cqmetalprice", "cqquoteclause"};
+                             "cqinquirycolumns", "cqmetalprice", "cqquoteclause",
+                             "cquser",           "cqroleright"};
 
 QString S(const char *text) { return QString::fromUtf8(text); }
 
@@ -178,5 +184,11 @@ void UpgradeDatabase(const QSqlDatabase &db)
     // as far as bill lines still name them.
     RaiseDocumentIdCounters(db);
     AddKnowledgeLibrary(db);
+    // The one user of an earlier release becomes the first 管理员; the roles'
+    // rights get their defaults; on a server each role is a group role.
+    AddFirstUser(db);
+    AddDefaultRoleRights(db);
+    if (IsServerStore(db))
+        CreateGroupRoles(db);
     CreateIndexes(db);
 }

@@ -4,6 +4,7 @@
 #include "CrmSamples.h"
 #include "MetalClauseSamples.h"
 #include "PlatformSamples.h"
+#include "UserSamples.h"
 #include "ReportSamples.h"
 #include "SalesSamples.h"
 #include "StatisticsSamples.h"
@@ -25,8 +26,9 @@ const std::vector<WindowShot> &ScreenshotList()
         {QStringLiteral("MessageBox"), [](ScreenshotContext &) { return MakeMessageBoxSample(); }, {}},
         {QStringLiteral("FileDialog"), [](ScreenshotContext &c) { return MakeFileDialogSample(c.home); }, {880, 460}},
         {QStringLiteral("TfrmAbout"), [](ScreenshotContext &) { return new TfrmAbout; }, {}},
-        {QStringLiteral("TFRMLOGIN"), [](ScreenshotContext &c) { return new TFRMLOGIN(c.db); }, {}},
+        {QStringLiteral("TFRMLOGIN"), [](ScreenshotContext &) { return new TFRMLOGIN(*frmData); }, {}},
         {QStringLiteral("TFRMSYSSETTING"), [](ScreenshotContext &c) { return new TFRMSYSSETTING(c.db); }, {}},
+        {QStringLiteral("UserRightsPage"), [](ScreenshotContext &c) { return MakeUserRightsSample(c.db); }, {900, 700}},
         {QStringLiteral("DataLocationDialog"),
          [](ScreenshotContext &) {
              auto *dialog = new DataLocationDialog;
