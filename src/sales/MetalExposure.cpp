@@ -155,11 +155,12 @@ Exposure ComputeExposure(const QSqlDatabase &db, Metal metal, const MetalMove &m
                            .arg(MetalKindText(metal), today.toString(Qt::ISODate)));
     e.current = *current;
     e.movedPrice = move.kind == MetalMove::Kind::Percent ? current->price * (1 + move.value / 100) : move.value;
+    // A rise past every figure (inf included) is beyond the bound, not below 0.
+    if (const QString beyond = BeyondBoundMessage(e.movedPrice, NumberBound::Amount, QStringLiteral("变动后的金属价格"));
+        e.movedPrice > 0 && !beyond.isEmpty())
+        throw AppError(beyond);
     if (!std::isfinite(e.movedPrice) || e.movedPrice <= 0)
         throw AppError(QStringLiteral("变动后的金属价格必须大于 0。"));
-    if (const QString beyond = BeyondBoundMessage(e.movedPrice, NumberBound::Amount, QStringLiteral("变动后的金属价格"));
-        !beyond.isEmpty())
-        throw AppError(beyond);
     const double delta = e.movedPrice - current->price;
 
     const ExposureStatement statement = ExposureQuery(metal, quoteDays, today, paras);
