@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -294,6 +295,16 @@ private slots:
         QVERIFY(o.run({"document", "export", "quote", "BJ0001"}, o.zhao).out.contains("\"personalCost\""));
         QCOMPARE(QJsonDocument::fromJson(o.run({"document", "export", "quote", "BJ0001"}).out.toUtf8()).object().keys(),
                  QJsonDocument::fromJson(r.out.toUtf8()).object().keys());
+        // His printed quote without the material prices a manager's shows.
+        const auto printedText = [&](const QString &login) {
+            const QString pdf = o.file(login + ".pdf");
+            const CliRun printed = o.run({"print", "quote", "BJ0001", "--pdf", pdf}, login);
+            return printed.code == 0 ? RunProcess("pdftotext", {pdf, "-"}).out.remove(QRegularExpression("\\s"))
+                                     : printed.err;
+        };
+        QVERIFY(printedText(o.zhao).contains("交联料:13.8"));
+        const QString his = printedText(zhang);
+        QVERIFY2(his.contains("BJ0001") && !his.contains("交联料"), qPrintable(his));
         // A statement of the whole year for all: only his customers owe anything.
         const QString pdfs = o.file("statements");
         r = o.run({"print", "statements", "--from", kPeriod, "--to", "2030-12-31", "--pdf-dir", pdfs}, zhang);
@@ -338,6 +349,34 @@ private slots:
         QVERIFY(connected);
         QCOMPARE(CountIn(DataFilePath(home), "select count(*) from cquser where FPassword like '$argon2id$%'"), 1);
         DropTestDatabase(url);
+    }
+
+    // An owner without CREATEROLE is told what to grant; nothing is made.
+    void withoutCreateRoleTheCommandSaysWhatToGrant()
+    {
+        if (!serverRun())
+            QSKIP("a server's roles");
+        const QString owner = UniqueLogin("clerks");
+        ServerLocation server = ParseServerUrl(qEnvironmentVariable("TANDREL_PG_SERVER"));
+        const QString database = owner + "_db";
+        WithOwnConnection([&](const QString &name) { return OpenServerConnection(name, ServerUrl(server)); },
+                          [&](QSqlDatabase &db) {
+                              RunSql(db, "create role " + owner + " login password 'clerks-password'");
+                              RunSql(db, "create database " + database + " owner " + owner);
+                          });
+        server.user = owner;
+        server.database = database;
+        QTemporaryDir dir;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PGPASSWORD", "clerks-password");
+        const CliRun r =
+            RunProcess(TandrelCliPath(), {"--home", dir.filePath("home"), "--db", ServerUrl(server), "init"}, env);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains("CREATEROLE") && r.err.contains("ALTER ROLE \"" + owner + "\" CREATEROLE;"),
+                 qPrintable(r.err));
+        server.user = ParseServerUrl(qEnvironmentVariable("TANDREL_PG_SERVER")).user;
+        QCOMPARE(StoreContents(ServerUrl(server)).size(), 0);  // no table
+        DropTestDatabase(ServerUrl(server));
     }
 
     void fiveWrongPasswordsThroughTheCommandLine()
