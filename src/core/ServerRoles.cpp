@@ -44,10 +44,9 @@ QStringList existingRoles(const QSqlDatabase &db, const QStringList &names)
         marks << QStringLiteral("?");
         values << name;
     }
-    for (QSqlQuery q = RunSql(db,
-                              QStringLiteral("select rolname from pg_roles where rolname in (%1)")
-                                  .arg(marks.join(QLatin1Char(','))),
-                              values);
+    for (QSqlQuery q = RunSql(
+             db, QStringLiteral("select rolname from pg_roles where rolname in (%1)").arg(marks.join(QLatin1Char(','))),
+             values);
          q.next();)
         found << q.value(0).toString();
     return found;
@@ -67,19 +66,20 @@ QString scramVerifier(const QSqlDatabase &db, const QString &login, const QStrin
 {
     const QVariant handle = db.driver()->handle();
     // Qt's driver names the type by the struct or by its typedef.
-    const bool libpq = handle.isValid() && (qstrcmp(handle.typeName(), "PGconn*") == 0 ||
-                                            qstrcmp(handle.typeName(), "pg_conn*") == 0);
+    const bool libpq =
+        handle.isValid() && (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0);
     PGconn *conn = libpq ? *static_cast<PGconn *const *>(handle.constData()) : nullptr;
     if (!conn)
         throw DbError(QStringLiteral("无法设置密码：没有数据库服务器的连接。"));
-    char *made = PQencryptPasswordConn(conn, password.toUtf8().constData(), login.toUtf8().constData(),
-                                       "scram-sha-256");
+    char *made =
+        PQencryptPasswordConn(conn, password.toUtf8().constData(), login.toUtf8().constData(), "scram-sha-256");
     if (!made)
         throw DbError(QStringLiteral("无法设置密码。"), QString::fromUtf8(PQerrorMessage(conn)));
     const QString verifier = QString::fromLatin1(made);
     PQfreemem(made);
     // Only then is it safe between quotes in the statement.
-    static const QRegularExpression form(QStringLiteral("^SCRAM-SHA-256\\$\\d+:[A-Za-z0-9+/=]+\\$[A-Za-z0-9+/=]+:[A-Za-z0-9+/=]+$"));
+    static const QRegularExpression form(
+        QStringLiteral("^SCRAM-SHA-256\\$\\d+:[A-Za-z0-9+/=]+\\$[A-Za-z0-9+/=]+:[A-Za-z0-9+/=]+$"));
     if (!form.match(verifier).hasMatch())
         throw DbError(QStringLiteral("无法设置密码。"), QStringLiteral("unexpected verifier form"));
     return verifier;
@@ -163,8 +163,8 @@ void ChangeLoginGroup(const QSqlDatabase &db, const QString &login, const QStrin
 void SetLoginActive(const QSqlDatabase &db, const QString &login, bool active)
 {
     if (roleExists(db, login))
-        RunSql(db, QStringLiteral("alter role %1 %2").arg(quoted(login), active ? QStringLiteral("login")
-                                                                                 : QStringLiteral("nologin")));
+        RunSql(db, QStringLiteral("alter role %1 %2")
+                       .arg(quoted(login), active ? QStringLiteral("login") : QStringLiteral("nologin")));
 }
 
 QString SessionLogin(const QSqlDatabase &db) { return SqlScalar(db, QStringLiteral("select session_user")).toString(); }

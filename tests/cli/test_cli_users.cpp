@@ -40,8 +40,7 @@ struct DemoHome {
         return onServer() ? QStringList{"--home", home, "--db", server} : QStringList{"--home", home};
     }
     // As login (its password "pw-"+login) through --user; empty: the store's default user.
-    CliRun run(const QStringList &args, const QString &login = {},
-               const QMap<QString, QString> &variables = {}) const
+    CliRun run(const QStringList &args, const QString &login = {}, const QMap<QString, QString> &variables = {}) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("TANDREL_PASSWORD");
@@ -80,8 +79,8 @@ struct Office : DemoHome {
             zhao = UniqueLogin("zhao"), boss = UniqueLogin("boss");
     Office()
     {
-        for (const auto &[login, role] : {std::pair{zhang, "业务员"}, {li, "业务员"}, {qian, "财务"}, {zhao, "经理"},
-                                          {boss, "管理员"}})
+        for (const auto &[login, role] :
+             {std::pair{zhang, "业务员"}, {li, "业务员"}, {qian, "财务"}, {zhao, "经理"}, {boss, "管理员"}})
             QCOMPARE(addUser(login, QString::fromUtf8(role)).code, 0);
         QCOMPARE(run({"customer", "set", kZhang, "--owner", zhang}).code, 0);
         QCOMPARE(run({"customer", "set", kLi, "--owner", li}).code, 0);
@@ -109,8 +108,8 @@ private slots:
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QCOMPARE(r.out, QString());
         QCOMPARE(h.run({"user", "list"}).out, first + zhang + "\t张三\t业务员\tyes\n");
-        QCOMPARE(h.run({"user", "set", zhang.toLower(), "--role", "经理", "--display", "张经理", "--active", "no"}).code,
-                 0);
+        QCOMPARE(
+            h.run({"user", "set", zhang.toLower(), "--role", "经理", "--display", "张经理", "--active", "no"}).code, 0);
         QCOMPARE(h.run({"user", "list"}).out, first + zhang + "\t张经理\t经理\tno\n");
         QCOMPARE(h.run({"user", "set", zhang, "--active", "yes"}).code, 0);
         QCOMPARE(h.run({"user", "passwd", zhang}, {}, {{"TANDREL_NEW_PASSWORD", "another-pass"}}).code, 0);
@@ -288,8 +287,8 @@ private slots:
         // The exported quote without a cost field; a manager's still has them.
         CliRun r = o.run({"document", "export", "quote", "BJ0001"}, zhang);
         QCOMPARE(r.code, 0);
-        for (const QString &field : {"structuralCost", "personalCost", "materialPrice", "costMargin", "quoteMargin",
-                                     "profit"})
+        for (const QString &field :
+             {"structuralCost", "personalCost", "materialPrice", "costMargin", "quoteMargin", "profit"})
             QVERIFY2(!r.out.contains('"' + field + '"'), qPrintable(field));
         QVERIFY(r.out.contains("\"price\""));
         QVERIFY(o.run({"document", "export", "quote", "BJ0001"}, o.zhao).out.contains("\"personalCost\""));
@@ -313,8 +312,8 @@ private slots:
         QVERIFY(QDir(pdfs).entryList(QDir::Files).join(',').contains(kZhang));
         // A customer he adds is his.
         QCOMPARE(o.run({"customer", "set", "他的新客户", "--payment-days", "30"}, zhang).code, 0);
-        QCOMPARE(CountIn(DataFilePath(o.home), "select count(*) from picuslink where FName='他的新客户' and FOwner='" +
-                                                   zhang + "'"),
+        QCOMPARE(CountIn(DataFilePath(o.home),
+                         "select count(*) from picuslink where FName='他的新客户' and FOwner='" + zhang + "'"),
                  1);
     }
 
@@ -339,13 +338,14 @@ private slots:
         ServerLocation as = ParseServerUrl(url);
         as.user = login;
         bool connected = false;
-        WithOwnConnection([&](const QString &name) { return OpenServerConnection(name, ServerUrl(as), "server-password"); },
-                          [&](QSqlDatabase &db) {
-                              connected = true;
-                              QVERIFY(SqlScalar(db, "select pg_has_role(session_user, ?, 'MEMBER')",
-                                                {ParseServerUrl(url).database + "_finance"})
-                                          .toBool());
-                          });
+        WithOwnConnection(
+            [&](const QString &name) { return OpenServerConnection(name, ServerUrl(as), "server-password"); },
+            [&](QSqlDatabase &db) {
+                connected = true;
+                QVERIFY(SqlScalar(db, "select pg_has_role(session_user, ?, 'MEMBER')",
+                                  {ParseServerUrl(url).database + "_finance"})
+                            .toBool());
+            });
         QVERIFY(connected);
         QCOMPARE(CountIn(DataFilePath(home), "select count(*) from cquser where FPassword like '$argon2id$%'"), 1);
         DropTestDatabase(url);

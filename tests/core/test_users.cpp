@@ -153,14 +153,15 @@ private slots:
     {
         TestDataFile &f = shared();  // rows and tests share one store
         const int before = userCount(f);
-        for (const QString &name : {QString("x');drop table cquser;--"), QString("x\" superuser --"),
-                                    QString("a' or '1'='1")}) {
+        for (const QString &name :
+             {QString("x');drop table cquser;--"), QString("x\" superuser --"), QString("a' or '1'='1")}) {
             QVERIFY(!AddUser(f.db(), name, Roles::Administrator, "", "password1").ok());
             QCOMPARE(logIn(f, name, "password1").outcome, LoginOutcome::Refused);
         }
         QCOMPARE(userCount(f), before);
         if (IsServerStore(f.db()))
-            QCOMPARE(f.value("select count(*) from pg_roles where rolname like 'x%' or rolname like 'a''%'").toInt(), 0);
+            QCOMPARE(f.value("select count(*) from pg_roles where rolname like 'x%' or rolname like 'a''%'").toInt(),
+                     0);
     }
 
     // Five wrong passwords in a row make the name wait 30 s, counted in the
@@ -327,10 +328,14 @@ private slots:
     {
         QTest::addColumn<QString>("userName");
         QTest::addColumn<QString>("login");
-        QTest::newRow("kept") << "管理员" << "管理员";
-        QTest::newRow("blanks and signs") << " 王 经理(2) " << "王_经理_2_";
-        QTest::newRow("empty") << "" << "管理员";
-        QTest::newRow("the server's prefix") << "pg_x" << "u_pg_x";
+        QTest::newRow("kept") << "管理员"
+                              << "管理员";
+        QTest::newRow("blanks and signs") << " 王 经理(2) "
+                                          << "王_经理_2_";
+        QTest::newRow("empty") << ""
+                               << "管理员";
+        QTest::newRow("the server's prefix") << "pg_x"
+                                             << "u_pg_x";
     }
     void legacyLoginNames()
     {
